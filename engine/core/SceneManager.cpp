@@ -1,0 +1,64 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+SceneManager::SceneManager(Services& services)
+    : services_(services), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", services)) {}
+
+SceneManager::~SceneManager() {
+  active_.reset();
+  persistent_.reset();
+}
+
+void SceneManager::registerScene(std::string name, Builder builder) {
+  if (!builders_.count(name)) order_.push_back(name);
+  builders_[std::move(name)] = std::move(builder);
+}
+
+bool SceneManager::hasScene(const std::string& name) const { return builders_.count(name) > 0; }
+
+bool SceneManager::loadScene(const std::string& name) {
+  if (!hasScene(name)) {
+    logError("no scene named \"" + name + "\"");
+    return false;
+  }
+  pending_ = name;
+  return true;
+}
+
+bool SceneManager::loadSceneNow(const std::string& name) {
+  if (!loadScene(name)) return false;
+  applyPendingLoad();
+  return true;
+}
+
+void SceneManager::keepAcrossLoads(GameObject& root) {
+  Scene& from = root.scene();
+  from.moveTo(root, *persistent_);
+}
+
+GameObject* SceneManager::find(std::string_view name, bool includeInactive) const {
+  GameObject* found = nullptr;
+  forEachScene([&](Scene& s) {
+    if (!found) found = s.find(name, includeInactive);
+  });
+  return found;
+}
+
+void SceneManager::applyPendingLoad() {
+  if (pending_.empty()) return;
+  std::string name;
+  name.swap(pending_);
+  active_.reset();
+  active_ = std::make_unique<Scene>(name, services_);
+  if (services_.trace && services_.trace->enabled())
+    services_.trace->emit("scene", TraceFields{{"name", name}});
+  active_->build(builders_[name]);
+  for (auto& l : loadedListeners_) l(*active_);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Position, rotation and scale of a GameObject, local to its parent. World values are
+// derived on read by walking up the parents (hierarchies here are a few levels deep).
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalRotation(Quat q) { localRotation_ = q; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  // The product of the scales up the hierarchy (exact without rotated non-uniform parents).
+  Vec3 lossyScale() const;
+  void setPosition(Vec3 world);
+  void setRotation(Quat world);
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+
+  // Rotates by degrees about the object's own axes (self) or world axes.
+  void rotate(Vec3 eulerDegrees, bool worldSpace = false);
+  void translate(Vec3 delta, bool worldSpace = false);
+
+  Transform* parent() const { return parent_; }
+  // Reparents within the same scene. With keepWorld the world placement stays as it was.
+  void setParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* child(int index) const;
+  int siblingIndex() const;
+  bool isChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void detachChild(Transform* child);
+
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine
