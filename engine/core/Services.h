@@ -19,6 +19,10 @@ class VerifiedPreferenceStore;
 class ResourceStore;
 class Trace;
 class Random;
+class AudioDevice;
+class Analytics;
+class Localization;
+class Renderer;
 
 // Told when objects stop being live, so that what they own elsewhere (routines, tweens,
 // bodies) stops with them.
@@ -41,6 +45,10 @@ struct Services {
   ResourceStore* resources = nullptr;
   Trace* trace = nullptr;
   Random* random = nullptr;
+  AudioDevice* audio = nullptr;
+  Analytics* analytics = nullptr;
+  Localization* localization = nullptr;
+  Renderer* renderer = nullptr;  // absent in headless runs
 
   std::vector<LifecycleObserver*> observers;
   void addObserver(LifecycleObserver* o) { observers.push_back(o); }
