@@ -6,7 +6,7 @@
 //   start      once, before the first fixed step or update after it became enabled
 //   fixedUpdate, update, lateUpdate   per fixed step / per frame, while active and enabled
 //   onDestroy  once, when the object or the component is destroyed
-// Contact and pointer hooks are called by the physics and input layers.
+// Contact hooks are called by the physics layer; pointer hooks live in PointerHandler.
 
 #include <string>
 
@@ -56,13 +56,6 @@ class Behaviour : public Component {
   virtual void onTriggerEnter2D(GameObject& /*other*/) {}
   virtual void onTriggerExit2D(GameObject& /*other*/) {}
   virtual void onCollisionEnter2D(const Collision2D& /*collision*/) {}
-
-  virtual void onPointerDown(const PointerEvent&) {}
-  virtual void onPointerUp(const PointerEvent&) {}
-  virtual void onPointerClick(const PointerEvent&) {}
-  virtual void onBeginDrag(const PointerEvent&) {}
-  virtual void onDrag(const PointerEvent&) {}
-  virtual void onEndDrag(const PointerEvent&) {}
 
  private:
   friend class GameObject;

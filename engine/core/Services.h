@@ -23,6 +23,7 @@ class AudioDevice;
 class Analytics;
 class Localization;
 class Renderer;
+class LocalClock;
 
 // Told when objects stop being live, so that what they own elsewhere (routines, tweens,
 // bodies) stops with them.
@@ -49,6 +50,7 @@ struct Services {
   Analytics* analytics = nullptr;
   Localization* localization = nullptr;
   Renderer* renderer = nullptr;  // absent in headless runs
+  LocalClock* clock = nullptr;
 
   std::vector<LifecycleObserver*> observers;
   void addObserver(LifecycleObserver* o) { observers.push_back(o); }
