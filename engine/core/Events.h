@@ -15,7 +15,7 @@ struct Collision2D {
 };
 
 struct PointerEvent {
-  Vec2 screen;      // pixels of the reference canvas, origin bottom-left
+  Vec2 screen;      // pixels of the 1080 x 1920 reference canvas, origin top-left, y down
   Vec2 world;       // world units under the pointer
   Vec2 pressWorld;  // where the press began (drags)
   int pointerId = 0;

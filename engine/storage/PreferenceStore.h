@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -37,14 +39,24 @@ class PreferenceStore {
   bool setInt(std::string_view key, int value);
   bool setFloat(std::string_view key, float value);
   bool setString(std::string_view key, std::string_view value);
+  bool set(std::string_view key, const PrefValue& value);
   bool deleteKey(std::string_view key);
   bool deleteAll();
+
+  // A digest kept in the same row as the value, for VerifiedPreferenceStore: value and
+  // digest commit together, and a plain set clears the digest, so a value written behind
+  // the verified store's back never verifies.
+  bool setWithDigest(std::string_view key, const PrefValue& value,
+                     std::span<const unsigned char> digest);
+  std::optional<std::vector<unsigned char>> digest(std::string_view key) const;
 
   // Told after every committed write; simulate prints these as `pref` events.
   using WriteListener = std::function<void(std::string_view key, const PrefValue& value)>;
   void setWriteListener(WriteListener listener);
 
   const std::filesystem::path& file() const;
+  // True when nothing reaches the disk: an empty path, or the file could not be used.
+  bool inMemory() const;
 
  private:
   struct Impl;

@@ -1,0 +1,122 @@
+// Continuous bodies: the game moves them by Transform, possibly further in one step than
+// their own size. Instead of testing only where they end up, walk the path from the
+// previous step's pose in sub-steps no longer than half the body's smallest extent, so
+// every trigger crossed gets its enter and exit in path order and a wall is met before
+// the body is deep inside it (which keeps the contact normal on the side it came from).
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/WorldState.h"
+
+namespace engine {
+
+using physics::BodyPose;
+using physics::Entry;
+using physics::EventKind;
+
+namespace {
+
+// Bounds the work of a teleport across the world; 1024 half-radius steps of the bullet
+// are 51 units, five views.
+constexpr int kMaxSweepSteps = 1024;
+
+BodyPose between(const BodyPose& a, const BodyPose& b, float t) {
+  float turn = std::remainder(b.angle - a.angle, 2 * kPi);
+  return {a.position + (b.position - a.position) * t, a.angle + turn * t, a.z};
+}
+
+float smallestExtent(const physics::ShapeInBody& s) {
+  return s.kind == Collider2D::Shape::Circle ? s.radius : std::min(s.half.x, s.half.y);
+}
+
+// Solid touch as Box2D's contacts judge it (a manifold with points); the normal points
+// from a to b.
+bool solidTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb,
+                Vec2& normal, Vec2& point) {
+  b2Manifold m;
+  m.pointCount = 0;
+  bool flip = false;
+  bool circleA = a.GetType() == b2Shape::e_circle, circleB = b.GetType() == b2Shape::e_circle;
+  auto& ca = static_cast<const b2CircleShape&>(a);
+  auto& cb = static_cast<const b2CircleShape&>(b);
+  auto& pa = static_cast<const b2PolygonShape&>(a);
+  auto& pb = static_cast<const b2PolygonShape&>(b);
+  if (circleA && circleB) b2CollideCircles(&m, &ca, xa, &cb, xb);
+  else if (!circleA && circleB) b2CollidePolygonAndCircle(&m, &pa, xa, &cb, xb);
+  else if (circleA && !circleB) b2CollidePolygonAndCircle(&m, &pb, xb, &ca, xa), flip = true;
+  else b2CollidePolygons(&m, &pa, xa, &pb, xb);
+  if (m.pointCount == 0) return false;
+  b2WorldManifold wm;
+  if (flip) wm.Initialize(&m, xb, b.m_radius, xa, a.m_radius);
+  else wm.Initialize(&m, xa, a.m_radius, xb, b.m_radius);
+  normal = flip ? -physics::fromB2(wm.normal) : physics::fromB2(wm.normal);
+  point = physics::fromB2(wm.points[0]);
+  return true;
+}
+
+struct Candidates final : b2QueryCallback {
+  std::vector<uint32_t> ids;
+  bool ReportFixture(b2Fixture* f) override {
+    ids.push_back(static_cast<uint32_t>(f->GetUserData().pointer));
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::sweep(Entry& e) {
+  if (!e.fixture) return;
+  const b2Shape& shape = *e.fixture->GetShape();
+  BodyPose to = e.pose;
+  BodyPose from = e.hasPrevious ? e.previous : to;
+  float maxStep = std::max(smallestExtent(e.shape) * 0.5f, kMinColliderExtent);
+  float length = (to.position - from.position).length();
+  int steps = std::clamp(static_cast<int>(std::ceil(length / maxStep)), 1, kMaxSweepSteps);
+
+  b2AABB a0, a1, path;
+  shape.ComputeAABB(&a0, physics::toB2(from), 0);
+  shape.ComputeAABB(&a1, physics::toB2(to), 0);
+  path.Combine(a0, a1);
+  Candidates found;
+  world.QueryAABB(&found, path);
+  for (auto& [key, trigger] : pairs)  // partners that may have moved away from the path
+    if (uint32_t(key >> 32) == e.id) found.ids.push_back(uint32_t(key));
+    else if (uint32_t(key) == e.id) found.ids.push_back(uint32_t(key >> 32));
+  std::sort(found.ids.begin(), found.ids.end());
+  found.ids.erase(std::unique(found.ids.begin(), found.ids.end()), found.ids.end());
+
+  for (uint32_t id : found.ids) {
+    Entry* o = find(id);
+    if (!o || o == &e) continue;
+    if (o->continuous && o->id < e.id) continue;  // the older one's sweep owns the pair
+    uint64_t key = physics::pairKey(e.id, o->id);
+    auto it = pairs.find(key);
+    bool touching = it != pairs.end();
+    bool trigger = touching ? it->second : (e.trigger || o->trigger);
+    bool allowed = o->fixture && mayTouch(e, *o);
+    b2Transform xo = physics::toB2(o->pose);
+    for (int i = 1; i <= steps; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(steps);
+      b2Transform xe = physics::toB2(between(from, to, t));
+      Vec2 normal, point;
+      bool now = false;
+      if (allowed)
+        now = trigger ? b2TestOverlap(&shape, 0, o->fixture->GetShape(), 0, xe, xo)
+                      : solidTouch(shape, xe, *o->fixture->GetShape(), xo, normal, point);
+      if (now == touching) continue;
+      touching = now;
+      if (now) {
+        pairs[key] = trigger;
+        push(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, t, e, *o, normal, point);
+      } else {
+        pairs.erase(key);
+        if (trigger) push(EventKind::TriggerExit, t, e, *o);
+        trigger = e.trigger || o->trigger;
+      }
+      if (!allowed) break;
+    }
+  }
+}
+
+}  // namespace engine

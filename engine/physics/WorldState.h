@@ -1,0 +1,128 @@
+#pragma once
+// The inside of PhysicsWorld: one Box2D body per collider, the contact book that decides
+// which events are sent, and the per-step event list. Only this folder includes Box2D.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace physics {
+
+// Driven bodies follow their Transform; simulated ones are moved by Box2D. Box2D only
+// pairs bodies of which one is dynamic, so every non-static body is a Box2D dynamic body
+// and driven ones are kept still and near-immovable.
+enum class BodyKind { Static, Driven, Simulated };
+
+struct Entry {
+  uint32_t id = 0;
+  Handle<Collider2D> collider;
+  Handle<GameObject> object;
+  Handle<Rigidbody2D> rigidbody;
+  bool needsBody = true;
+  b2Body* body = nullptr;
+  b2Fixture* fixture = nullptr;  // null while the shape is too small
+  BodyKind kind = BodyKind::Static;
+  bool continuous = false;
+  bool trigger = false;
+  int layer = 0;
+  BodyPose pose;         // what the body holds
+  ShapeInBody shape;     // what the fixture holds
+  BodyPose previous;     // continuous bodies: the pose of the previous step
+  bool hasPrevious = false;
+  Vec2 writtenVelocity;  // simulated bodies: what the last step wrote to the Rigidbody2D
+  bool warnedNonFinite = false;
+  bool warnedLayer = false;
+};
+
+enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
+
+struct ContactEvent {
+  EventKind kind;
+  float t;  // when in the step the contact changed, 0..1 (path order for sweeps)
+  uint32_t seq;
+  Handle<GameObject> objectA, objectB;
+  Handle<Collider2D> colliderA, colliderB;
+  Vec2 normal;  // from A toward B
+  Vec2 point;
+};
+
+// A contact as Box2D reported it during the step; turned into events afterwards.
+struct RawContact {
+  bool begin;
+  bool sensor;
+  uint32_t a, b;
+  Vec2 normal;
+  Vec2 point;
+};
+
+inline uint64_t pairKey(uint32_t a, uint32_t b) {
+  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+
+// Box2D shapes from our description, in the body frame.
+struct B2Shape {
+  b2CircleShape circle;
+  b2PolygonShape box;
+  const b2Shape& set(const ShapeInBody& s);
+};
+void updateInPlace(b2Fixture& fixture, const ShapeInBody& s);
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Transform toB2(const BodyPose& p) { return b2Transform(toB2(p.position), b2Rot(p.angle)); }
+
+}  // namespace physics
+
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+  explicit Impl(Services& s);
+
+  Services& services;
+  b2World world{b2Vec2(0, -9.81f)};
+  std::map<uint32_t, std::unique_ptr<physics::Entry>> entries;  // by id: creation of the entry
+  std::unordered_map<const Collider2D*, uint32_t> byCollider;
+  std::unordered_map<uint64_t, bool> pairs;  // touching pairs -> is a trigger pair
+  std::vector<physics::RawContact> raw;
+  std::vector<physics::ContactEvent> events;
+  uint32_t masks[32];
+  uint32_t nextId = 1;
+  uint32_t nextSeq = 0;
+  bool silent = false;  // Box2D's end-contacts from our own body/fixture removals
+
+  physics::Entry* find(uint32_t id) const;
+  physics::Entry* fromFixture(b2Fixture* f) const;
+  bool layersMeet(int a, int b) const { return (masks[a] >> b) & 1u; }
+  bool mayTouch(const physics::Entry& a, const physics::Entry& b) const;
+
+  void remove(uint32_t id);
+  void dropPairs(physics::Entry& e, bool notify);
+  void destroyFixture(physics::Entry& e);
+  void buildBody(physics::Entry& e, physics::BodyKind kind, bool continuous,
+                 const physics::ColliderGeometry& g);
+  void createFixture(physics::Entry& e, const physics::ShapeInBody& s);
+  void sync(physics::Entry& e);
+  void writeBack(physics::Entry& e);
+  void sweep(physics::Entry& e);  // Sweep.cpp
+  void translateRaw();
+  void push(physics::EventKind kind, float t, const physics::Entry& a, const physics::Entry& b,
+            Vec2 normal = {}, Vec2 point = {});
+  void deliver();
+  std::unordered_map<const GameObject*, size_t> creationRanks() const;
+
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneManager.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(SceneManager& scenes, Time& time, Renderer* renderer)
+    : scenes_(scenes), time_(time), renderer_(renderer) {
+  items_.reserve(512);
+}
+
+void RenderSystem::render() {
+  advanceParticles(time_.deltaTime());
+  if (!renderer_) return;
+  renderer_->beginFrame(background_);
+  drawWorld(*renderer_);
+  for (auto& o : overlays_) o(*renderer_);
+  renderer_->endFrame();
+}
+
+void RenderSystem::advanceParticles(float dt) {
+  scenes_.forEachScene([&](Scene& scene) {
+    particleScratch_.clear();
+    scene.findObjectsOfType(particleScratch_);
+    for (ParticleSystem* p : particleScratch_)
+      if (p->enabled()) p->simulate(dt);
+  });
+}
+
+const std::vector<RenderSystem::Item>& RenderSystem::collect() {
+  items_.clear();
+  // Scenes and their objects are walked in creation order, so a stable sort keeps that
+  // order among equal keys.
+  scenes_.forEachScene([&](Scene& scene) {
+    scene.forEachObject([&](GameObject& go) {
+      if (!go.activeInHierarchy() || go.destroyPending()) return;
+      for (auto& c : go.components()) {
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
+          if (s->visible() && !s->sprite().empty() && s->color().a > 0)
+            items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), s, nullptr});
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+          if (p->enabled() && !p->particles().empty())
+            items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer,
+                              nullptr, p});
+        }
+      }
+    });
+  });
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+  });
+  return items_;
+}
+
+void RenderSystem::drawWorld(Renderer& r) {
+  for (const Item& item : collect()) {
+    if (item.sprite) drawSprite(r, *item.sprite);
+    if (item.particles) drawParticles(r, *item.particles);
+  }
+}
+
+void RenderSystem::drawSprite(Renderer& r, const SpriteRenderer& s) {
+  TextureRef tex = s.textureFor(r);
+  if (!tex) return;
+  const Transform& t = s.transform();
+  Vec3 pos = t.position();
+  Quat rot = t.rotation();
+  Vec3 scale = t.lossyScale();
+  Vec2 size = s.size(), pivot = s.pivot();
+  const Vec2 art[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Vec2 corners[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec3 local{(art[i].x - pivot.x) * size.x * scale.x, (art[i].y - pivot.y) * size.y * scale.y, 0};
+    corners[i] = (pos + rot * local).xy();
+  }
+  RectF src{0, 0, 1, 1};
+  if (s.flipX()) src = {1, 0, -1, 1};
+  if (s.flipY()) src = {src.x, 1, src.w, -1};
+  r.drawQuadCorners(tex, Space::World, corners, s.color(), src, s.blend());
+}
+
+void RenderSystem::drawParticles(Renderer& r, const ParticleSystem& p) {
+  TextureRef tex = r.texture(p.settings.sprite);
+  if (!tex) return;
+  QuadDraw q;
+  q.space = Space::World;
+  q.blend = p.settings.blend;
+  for (const Particle& part : p.particles()) {
+    float size = p.sizeAt(part);
+    if (size <= 0) continue;
+    q.position = part.position;
+    q.size = {size, size};
+    q.tint = p.colorAt(part);
+    q.angle = part.rotation;
+    if (p.settings.alignToVelocity && part.velocity.sqrLength() > 1e-8f)
+      q.angle = std::atan2(part.velocity.y, part.velocity.x) * kRadToDeg - 90;
+    r.drawQuad(tex, q);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Draws every loaded scene: in render() it advances particle systems by the frame's scaled
+// time, collects the visible sprites and particle systems of active objects, sorts them by
+// (sorting layer, order in layer, creation order) and draws them through the camera, then
+// the overlays (the UI canvas) on top. Without a renderer (headless) particles still
+// advance, so effects end the same way, and nothing is drawn.
+
+#include <functional>
+#include <vector>
+
+#include "engine/render/Color.h"
+#include "engine/time/FrameSystem.h"
+
+namespace engine {
+
+class Renderer;
+class SceneManager;
+class SpriteRenderer;
+class ParticleSystem;
+class Time;
+
+class RenderSystem : public FrameSystem {
+ public:
+  RenderSystem(SceneManager& scenes, Time& time, Renderer* renderer);
+
+  using Overlay = std::function<void(Renderer&)>;
+  // Drawn after the world, in the order added.
+  void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+  void setBackground(Color c) { background_ = c; }
+
+  void render() override;
+
+  // The world's draw list in draw order; exactly one pointer of an item is set.
+  struct Item {
+    int layer = 0, order = 0;
+    const SpriteRenderer* sprite = nullptr;
+    const ParticleSystem* particles = nullptr;
+  };
+  const std::vector<Item>& collect();
+  void advanceParticles(float dt);
+  void drawWorld(Renderer& renderer);
+
+ private:
+  void drawSprite(Renderer& r, const SpriteRenderer& s);
+  void drawParticles(Renderer& r, const ParticleSystem& p);
+
+  SceneManager& scenes_;
+  Time& time_;
+  Renderer* renderer_;
+  Color background_ = Color::hex(0x1b1e33);
+  std::vector<Overlay> overlays_;
+  std::vector<Item> items_;
+  std::vector<SpriteRenderer*> spriteScratch_;
+  std::vector<ParticleSystem*> particleScratch_;
+};
+
+}  // namespace engine

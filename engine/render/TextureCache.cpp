@@ -1,0 +1,116 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxRasterSide = 2048;
+// Four steps per doubling: 2^(1/4) is about 1.19.
+constexpr float kStepsPerOctave = 4;
+
+int bucketHeight(float pixels) {
+  float p = std::max(pixels, 4.0f);
+  float steps = std::ceil(std::log2(p) * kStepsPerOctave - 1e-4f);
+  return static_cast<int>(std::ceil(std::exp2(steps / kStepsPerOctave)));
+}
+
+SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path root)
+    : renderer_(renderer), store_(std::move(root)) {}
+
+TextureCache::~TextureCache() {
+  for (auto& e : entries_)
+    for (auto& [h, t] : e.rasters) SDL_DestroyTexture(t);
+}
+
+TextureRef TextureCache::get(std::string_view resourcePath) {
+  if (auto it = byPath_.find(resourcePath); it != byPath_.end()) return {it->second};
+  uint32_t id = 0;
+  auto file = store_.find(resourcePath, {".svg", ".png", ""});
+  Entry entry;
+  if (!file) {
+    logWarn("render: no art for \"" + std::string(resourcePath) + "\" under " + store_.root().string());
+  } else if (load(entry, *file)) {
+    entries_.push_back(std::move(entry));
+    id = static_cast<uint32_t>(entries_.size());
+  }
+  byPath_.emplace(std::string(resourcePath), id);
+  return {id};
+}
+
+bool TextureCache::load(Entry& entry, const std::filesystem::path& file) {
+  auto bytes = readFile(file);
+  if (!bytes || bytes->empty()) return false;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  bool svg = file.extension() == ".svg" || IMG_isSVG(rw);
+  SDL_Surface* surface = svg ? IMG_LoadSVG_RW(rw) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    if (surface) SDL_FreeSurface(surface);
+    logWarn("render: cannot read art " + file.string() + ": " + IMG_GetError());
+    return false;
+  }
+  entry.natural = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  int h = surface->h;
+  SDL_Texture* t = toTexture(renderer_, surface);
+  if (!t) {
+    logWarn("render: cannot upload art " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  ++rasterCount_;
+  entry.rasters.emplace_back(h, t);
+  if (svg) entry.svg = std::move(*bytes);
+  return true;
+}
+
+Vec2 TextureCache::naturalSize(TextureRef ref) const {
+  if (!ref || ref.id > entries_.size()) return {};
+  return entries_[ref.id - 1].natural;
+}
+
+SDL_Texture* TextureCache::raster(TextureRef ref, float pixelWidth, float pixelHeight) {
+  if (!ref || ref.id > entries_.size()) return nullptr;
+  Entry& e = entries_[ref.id - 1];
+  if (e.svg.empty()) return e.rasters.front().second;
+  float scale = std::max(pixelWidth / e.natural.x, pixelHeight / e.natural.y);
+  float longest = std::max(e.natural.x, e.natural.y) * scale;
+  float wanted = e.natural.y * scale;
+  if (longest > kMaxRasterSide) wanted *= kMaxRasterSide / longest;
+  int h = bucketHeight(wanted);
+  for (auto& [rh, t] : e.rasters)
+    if (rh == h) return t;
+  SDL_Texture* t = rasterise(e, h);
+  return t ? t : e.rasters.front().second;
+}
+
+SDL_Texture* TextureCache::rasterise(Entry& e, int height) {
+  int width = std::max(1, static_cast<int>(std::lround(e.natural.x * height / e.natural.y)));
+  SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_RWclose(rw);
+  SDL_Texture* t = toTexture(renderer_, surface);
+  if (!t) return nullptr;
+  ++rasterCount_;
+  auto at = std::lower_bound(e.rasters.begin(), e.rasters.end(), height,
+                             [](const auto& r, int h) { return r.first < h; });
+  e.rasters.emplace(at, height, t);
+  return t;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Private to engine/render. Art by resource path: PNGs are loaded once; SVGs keep their
+// source and are rasterised again at the size they are drawn, in steps of about a fifth,
+// so a sprite is never scaled up and rarely more than 19 % down.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ResourceStore.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, std::filesystem::path root);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  TextureRef get(std::string_view resourcePath);
+  Vec2 naturalSize(TextureRef ref) const;
+  // The texture to draw `ref` at about this many pixels (the larger of the two fits).
+  SDL_Texture* raster(TextureRef ref, float pixelWidth, float pixelHeight);
+  int rasterCount() const { return rasterCount_; }
+
+ private:
+  struct Entry {
+    std::string svg;  // empty for bitmaps
+    Vec2 natural;
+    std::vector<std::pair<int, SDL_Texture*>> rasters;  // by height, ascending
+  };
+  SDL_Texture* rasterise(Entry& entry, int height);
+  bool load(Entry& entry, const std::filesystem::path& file);
+
+  SDL_Renderer* renderer_;
+  ResourceStore store_;
+  std::vector<Entry> entries_;
+  std::map<std::string, uint32_t, std::less<>> byPath_;  // 0 remembers a failure
+  int rasterCount_ = 0;
+};
+
+}  // namespace engine

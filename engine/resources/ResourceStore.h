@@ -1,0 +1,43 @@
+#pragma once
+// Resources by path, as the game names them ("BulletCharacters/004", "LevelsData"):
+// a path under the resource root without its extension. Text assets may be overridden by
+// a file of the caller's choice (--levels FILE).
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ResourceStore {
+ public:
+  explicit ResourceStore(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // The file for a resource path, trying the extensions in order; none when absent or when
+  // the path tries to leave the resource root.
+  std::optional<std::filesystem::path> find(std::string_view resourcePath,
+                                            const std::vector<std::string>& extensions) const;
+
+  // A text asset by name (".txt", ".json" or no extension). Absent: none and a log line.
+  std::optional<std::string> loadText(std::string_view name) const;
+  // Serve this file whenever the text asset `name` is asked for.
+  void overrideText(std::string name, std::filesystem::path file);
+
+  // Finds the shipped resources: $VANTORIX_RESOURCES, then next to the program, then the
+  // source tree the program was built from.
+  static std::filesystem::path locateRoot(const std::filesystem::path& programDir);
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::filesystem::path, std::less<>> textOverrides_;
+};
+
+// Reads a whole file; none (and a log line) when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file);
+
+}  // namespace engine

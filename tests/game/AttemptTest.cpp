@@ -1,0 +1,174 @@
+// Whole attempts: a level fixture per behaviour, scripted taps, then the printed events and
+// the stored progress.
+
+#include <gtest/gtest.h>
+
+#include "SimulateHarness.h"
+
+using namespace vx::testing;
+
+namespace {
+
+app::SimulateOptions untilEnd(int level = 1) {
+  app::SimulateOptions o;
+  o.level = level;
+  o.untilEnd = true;
+  o.seconds = 20;
+  return o;
+}
+
+// A shooting clock at the bottom aiming up, a waiting clock above it.
+std::vector<Obj> straightShot() {
+  return {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}};
+}
+
+}  // namespace
+
+TEST(Attempt, StraightShotSolvesLevelWithProgressAnalyticsAndCues) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, straightShot())});
+  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
+
+  EXPECT_EQ(r.states(), (std::vector<std::string>{"Prepare>Playing", "Playing>LevelCompleted"}));
+  auto analytics = r.events("analytics");
+  ASSERT_EQ(analytics.size(), 2u);
+  EXPECT_EQ(analytics[0]["name"], "LevelLoaded_1");
+  EXPECT_EQ(analytics[0]["params"], (Json{{"levelId", 1}}));
+  EXPECT_EQ(analytics[1]["name"], "LevelCompleted_1");
+  EXPECT_EQ(analytics[1]["params"]["levelId"], 1);
+  EXPECT_GT(analytics[1]["params"]["completeTime"].get<double>(), 0.5);
+  EXPECT_EQ(r.soundCount("cannonShot"), 1);
+  EXPECT_TRUE(r.hasSound("passLevelWithStar"));
+  EXPECT_FALSE(r.hasSound("gameOver"));
+
+  EXPECT_EQ(r.prefString("LevelSolved"), "1;");
+  EXPECT_EQ(r.prefString("LevelHasStar"), "1;");
+  EXPECT_EQ(r.prefInt("MaxLevelSolved"), 1);
+  const Json& s = r.summary();
+  EXPECT_EQ(s["event"], "summary");
+  EXPECT_EQ(s["state"], "LevelCompleted");
+  EXPECT_EQ(s["passLevel"], true);
+  EXPECT_EQ(s["stars"]["time"], true);
+}
+
+TEST(Attempt, EachFailurePathEndsInGameOverAndStoresNothing) {
+  struct Case {
+    const char* name;
+    std::vector<Obj> objects;
+  };
+  const Case cases[] = {
+      {"miss off the top", {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {2, 2}}}},
+      {"miss off the side", {{.type = 0, .pos = {0, 0}, .angle = 90, .shooting = true}, {.type = 0, .pos = {2, 2}}}},
+      {"hazard in the way",
+       {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 6, .pos = {0, 0.5f}}, {.type = 0, .pos = {0, 3}}}},
+  };
+  for (const Case& c : cases) {
+    Simulator sim;
+    sim.setLevels({levelRecord(1, c.objects)});
+    Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
+    EXPECT_EQ(r.states(), (std::vector<std::string>{"Prepare>Playing", "Playing>GameOver"})) << c.name;
+    EXPECT_TRUE(r.hasSound("gameOver")) << c.name;
+    auto analytics = r.events("analytics");
+    ASSERT_EQ(analytics.size(), 2u) << c.name;
+    EXPECT_EQ(analytics[1]["name"], "LevelFailed_1") << c.name;
+    EXPECT_EQ(r.prefString("LevelSolved"), "<absent>") << c.name;
+    EXPECT_EQ(r.summary()["gameOver"], true) << c.name;
+  }
+}
+
+TEST(Attempt, TimeStarLostAfterCountdownSavesOnlySolved) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, straightShot(), /*starTime=*/0.5f)});
+  Run r = sim.run(untilEnd(), {tap(1.2, {1.5f, -3})});
+  EXPECT_TRUE(r.hasSound("passLevel"));
+  EXPECT_FALSE(r.hasSound("passLevelWithStar"));
+  EXPECT_EQ(r.prefString("LevelSolved"), "1;");
+  EXPECT_EQ(r.prefString("LevelHasStar"), "<absent>");
+  EXPECT_EQ(r.summary()["stars"]["time"], false);
+}
+
+TEST(Attempt, BulletReflectsOffBottomWallIntoClockAbove) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .angle = 180, .shooting = true}, {.type = 0, .pos = {0, 2}}})});
+  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, 3})});
+  EXPECT_TRUE(r.hasSound("reflectWall"));
+  EXPECT_EQ(r.summary()["state"], "LevelCompleted");
+}
+
+TEST(Attempt, MiddleClockTakesTheBulletAndBecomesTheShooter) {
+  Simulator sim;
+  // Bottom clock aims up at the middle one, which is turned to aim right at the third.
+  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {-1.5f, -2}, .shooting = true},
+                                 {.type = 0, .pos = {-1.5f, 1}, .angle = -90},
+                                 {.type = 0, .pos = {1.5f, 1}}})});
+  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3}), tap(1.5, {1.5f, -3})});
+  EXPECT_TRUE(r.hasSound("hitUnNormalClock"));
+  EXPECT_EQ(r.soundCount("cannonShot"), 2);
+  EXPECT_EQ(r.summary()["state"], "LevelCompleted");
+}
+
+TEST(Attempt, StarPickupOnTheWayEarnsScenarioStar) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 8, .pos = {0, 0}},
+                                 {.type = 0, .pos = {0, 2.5f}}})});
+  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
+  EXPECT_TRUE(r.hasSound("coinCollect"));
+  EXPECT_EQ(r.summary()["stars"]["scenario"], true);
+  EXPECT_EQ(r.summary()["state"], "LevelCompleted");
+}
+
+TEST(Attempt, TapsThatMustNotFire) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, straightShot())});
+  // Before the scale-in delay, two taps in one frame, and a tap while the bullet flies.
+  Run r = sim.run(untilEnd(), {tap(0.1, {1.5f, -3}), tap(0.5, {1.5f, -3}), tap(0.5, {-1.5f, -3}),
+                               tap(0.6, {1.5f, -3})});
+  EXPECT_EQ(r.soundCount("cannonShot"), 1);
+  EXPECT_EQ(r.summary()["state"], "LevelCompleted");
+}
+
+TEST(Attempt, TapOnShootingClockStartsBulletTimeInsteadOfFiring) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, straightShot())});
+  Run r = sim.run(untilEnd(), {tap(0.5, {0, -2}), tap(2.5, {1.5f, -3})});
+  EXPECT_EQ(r.soundCount("cannonShot"), 1);
+  EXPECT_EQ(r.summary()["state"], "LevelCompleted");
+  EXPECT_EQ(r.summary()["stars"]["bulletTime"], true) << "5 of 6 tries left";
+}
+
+TEST(Attempt, LevelWithoutRecordStaysInPrepare) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, straightShot())});
+  Run r = sim.run(untilEnd(7), {tap(0.5, {1.5f, -3})});
+  EXPECT_TRUE(r.states().empty());
+  EXPECT_EQ(r.summary()["state"], "Prepare");
+  bool logged = false;
+  for (const Json& l : r.events("log")) logged |= l["level"] == "error";
+  EXPECT_TRUE(logged);
+}
+
+TEST(Attempt, SameInputGivesTheSameBytes) {
+  Simulator a, b;
+  std::vector<Obj> objs = {{.type = 10, .pos = {0, -2}, .shooting = true},
+                           {.type = 11, .pos = {0, 2}, .shooting = false}, {.type = 0, .pos = {1, 0}}};
+  a.setLevels({levelRecord(1, objs)});
+  b.setLevels({levelRecord(1, objs)});
+  app::SimulateOptions o = untilEnd();
+  o.dumpAt = {0.4, 1.0, 2.5};
+  o.seconds = 6;
+  Run ra = a.run(o, {tap(0.5, {1.5f, -3}), tap(2.2, {1.5f, -3})});
+  Run rb = b.run(o, {tap(0.5, {1.5f, -3}), tap(2.2, {1.5f, -3})});
+  EXPECT_EQ(ra.raw, rb.raw);
+  EXPECT_EQ(ra.events("dump").size(), 3u);
+}
+
+TEST(Attempt, MalformedInputLinesAreReportedWithTheirNumber) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, straightShot())});
+  Run r = sim.run(untilEnd(), {"not json", R"({"t":0.5})", R"({"t":-1,"tap":[0,0]})", tap(0.5, {1.5f, -3})});
+  int warned = 0;
+  for (const Json& l : r.events("log"))
+    if (l["text"].get<std::string>().rfind("input line ", 0) == 0) ++warned;
+  EXPECT_EQ(warned, 3);
+  EXPECT_EQ(r.summary()["state"], "LevelCompleted");
+}

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/render/ParticlePresets.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace engine {
+namespace {
+
+using testing::RenderWorld;
+
+std::vector<std::string> drawOrder(RenderSystem& system) {
+  std::vector<std::string> names;
+  for (const auto& item : system.collect()) {
+    const Component* c = item.sprite ? static_cast<const Component*>(item.sprite)
+                                     : static_cast<const Component*>(item.particles);
+    names.push_back(c->gameObject().name());
+  }
+  return names;
+}
+
+TEST(RenderSystem, SortsByLayerThenOrderThenCreation) {
+  RenderWorld w;
+  struct Entry {
+    const char* name;
+    SortingLayer layer;
+    int order;
+  } entries[] = {
+      {"fgA", SortingLayer::Foreground, 0}, {"bg", SortingLayer::Background, 5},
+      {"def2", SortingLayer::Default, 2},   {"defA", SortingLayer::Default, 0},
+      {"ui", SortingLayer::WorldUI, -9},    {"defB", SortingLayer::Default, 0},
+      {"defNeg", SortingLayer::Default, -1},
+  };
+  for (const Entry& e : entries) {
+    auto& go = w.scene().createObject(e.name);
+    go.addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1}, e.layer, e.order);
+  }
+  // A particle system sorts with the sprites by its own settings.
+  auto& fx = w.scene().createObject("fx");
+  ParticleSettings s;
+  s.sortingLayer = SortingLayer::Default;
+  s.orderInLayer = 1;
+  fx.addComponent<ParticleSystem>(s).emit(1);
+
+  EXPECT_EQ(drawOrder(*w.system),
+            (std::vector<std::string>{"bg", "defNeg", "defA", "defB", "fx", "def2", "fgA", "ui"}));
+}
+
+TEST(RenderSystem, SkipsWhatIsNotShown) {
+  RenderWorld w;
+  auto& parent = w.scene().createObject("parent");
+  auto& child = w.scene().createObject("childOfInactive", &parent.transform());
+  child.addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
+  parent.setActive(false);
+  w.scene().createObject("hidden").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1})
+      .setVisible(false);
+  w.scene().createObject("noArt").addComponent<SpriteRenderer>("", Vec2{1, 1});
+  auto& clear = w.scene().createObject("transparent").addComponent<SpriteRenderer>("Sprites/clock",
+                                                                                 Vec2{1, 1});
+  clear.setColor(Color::white().withAlpha(0));
+  w.scene().createObject("idleFx").addComponent<ParticleSystem>();  // no particles yet
+  w.scene().createObject("shown").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
+
+  EXPECT_EQ(drawOrder(*w.system), (std::vector<std::string>{"shown"}));
+}
+
+TEST(RenderSystem, HeadlessStillAdvancesParticles) {
+  RenderWorld w;  // no renderer
+  auto& fx = w.scene().createObject("impact");
+  auto& ps = fx.addComponent<ParticleSystem>(particles::barrelImpact());
+  ps.play();
+  w.time.setTimeScale(1);
+  for (int i = 0; i < 120; ++i) w.system->advanceParticles(1.0f / 60);
+  w.system->render();  // nothing to draw into; must not fail
+  EXPECT_FALSE(ps.isPlaying());
+  EXPECT_TRUE(ps.particles().empty());
+}
+
+}  // namespace
+}  // namespace engine
