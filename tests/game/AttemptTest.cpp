@@ -27,7 +27,7 @@ std::vector<Obj> straightShot() {
 TEST(Attempt, StraightShotSolvesLevelWithProgressAnalyticsAndCues) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot())});
-  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
+  SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
 
   EXPECT_EQ(r.states(), (std::vector<std::string>{"Prepare>Playing", "Playing>LevelCompleted"}));
   auto analytics = r.events("analytics");
@@ -65,7 +65,7 @@ TEST(Attempt, EachFailurePathEndsInGameOverAndStoresNothing) {
   for (const Case& c : cases) {
     Simulator sim;
     sim.setLevels({levelRecord(1, c.objects)});
-    Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
+    SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
     EXPECT_EQ(r.states(), (std::vector<std::string>{"Prepare>Playing", "Playing>GameOver"})) << c.name;
     EXPECT_TRUE(r.hasSound("gameOver")) << c.name;
     auto analytics = r.events("analytics");
@@ -79,7 +79,7 @@ TEST(Attempt, EachFailurePathEndsInGameOverAndStoresNothing) {
 TEST(Attempt, TimeStarLostAfterCountdownSavesOnlySolved) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot(), /*starTime=*/0.5f)});
-  Run r = sim.run(untilEnd(), {tap(1.2, {1.5f, -3})});
+  SimRun r = sim.run(untilEnd(), {tap(1.2, {1.5f, -3})});
   EXPECT_TRUE(r.hasSound("passLevel"));
   EXPECT_FALSE(r.hasSound("passLevelWithStar"));
   EXPECT_EQ(r.prefString("LevelSolved"), "1;");
@@ -90,7 +90,7 @@ TEST(Attempt, TimeStarLostAfterCountdownSavesOnlySolved) {
 TEST(Attempt, BulletReflectsOffBottomWallIntoClockAbove) {
   Simulator sim;
   sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .angle = 180, .shooting = true}, {.type = 0, .pos = {0, 2}}})});
-  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, 3})});
+  SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, 3})});
   EXPECT_TRUE(r.hasSound("reflectWall"));
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
 }
@@ -101,7 +101,7 @@ TEST(Attempt, MiddleClockTakesTheBulletAndBecomesTheShooter) {
   sim.setLevels({levelRecord(1, {{.type = 0, .pos = {-1.5f, -2}, .shooting = true},
                                  {.type = 0, .pos = {-1.5f, 1}, .angle = -90},
                                  {.type = 0, .pos = {1.5f, 1}}})});
-  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3}), tap(1.5, {1.5f, -3})});
+  SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3}), tap(1.5, {1.5f, -3})});
   EXPECT_TRUE(r.hasSound("hitUnNormalClock"));
   EXPECT_EQ(r.soundCount("cannonShot"), 2);
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
@@ -111,7 +111,7 @@ TEST(Attempt, StarPickupOnTheWayEarnsScenarioStar) {
   Simulator sim;
   sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 8, .pos = {0, 0}},
                                  {.type = 0, .pos = {0, 2.5f}}})});
-  Run r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
+  SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
   EXPECT_TRUE(r.hasSound("coinCollect"));
   EXPECT_EQ(r.summary()["stars"]["scenario"], true);
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
@@ -121,7 +121,7 @@ TEST(Attempt, TapsThatMustNotFire) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot())});
   // Before the scale-in delay, two taps in one frame, and a tap while the bullet flies.
-  Run r = sim.run(untilEnd(), {tap(0.1, {1.5f, -3}), tap(0.5, {1.5f, -3}), tap(0.5, {-1.5f, -3}),
+  SimRun r = sim.run(untilEnd(), {tap(0.1, {1.5f, -3}), tap(0.5, {1.5f, -3}), tap(0.5, {-1.5f, -3}),
                                tap(0.6, {1.5f, -3})});
   EXPECT_EQ(r.soundCount("cannonShot"), 1);
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
@@ -130,7 +130,7 @@ TEST(Attempt, TapsThatMustNotFire) {
 TEST(Attempt, TapOnShootingClockStartsBulletTimeInsteadOfFiring) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot())});
-  Run r = sim.run(untilEnd(), {tap(0.5, {0, -2}), tap(2.5, {1.5f, -3})});
+  SimRun r = sim.run(untilEnd(), {tap(0.5, {0, -2}), tap(2.5, {1.5f, -3})});
   EXPECT_EQ(r.soundCount("cannonShot"), 1);
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
   EXPECT_EQ(r.summary()["stars"]["bulletTime"], true) << "5 of 6 tries left";
@@ -139,7 +139,7 @@ TEST(Attempt, TapOnShootingClockStartsBulletTimeInsteadOfFiring) {
 TEST(Attempt, LevelWithoutRecordStaysInPrepare) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot())});
-  Run r = sim.run(untilEnd(7), {tap(0.5, {1.5f, -3})});
+  SimRun r = sim.run(untilEnd(7), {tap(0.5, {1.5f, -3})});
   EXPECT_TRUE(r.states().empty());
   EXPECT_EQ(r.summary()["state"], "Prepare");
   bool logged = false;
@@ -156,8 +156,8 @@ TEST(Attempt, SameInputGivesTheSameBytes) {
   app::SimulateOptions o = untilEnd();
   o.dumpAt = {0.4, 1.0, 2.5};
   o.seconds = 6;
-  Run ra = a.run(o, {tap(0.5, {1.5f, -3}), tap(2.2, {1.5f, -3})});
-  Run rb = b.run(o, {tap(0.5, {1.5f, -3}), tap(2.2, {1.5f, -3})});
+  SimRun ra = a.run(o, {tap(0.5, {1.5f, -3}), tap(2.2, {1.5f, -3})});
+  SimRun rb = b.run(o, {tap(0.5, {1.5f, -3}), tap(2.2, {1.5f, -3})});
   EXPECT_EQ(ra.raw, rb.raw);
   EXPECT_EQ(ra.events("dump").size(), 3u);
 }
@@ -165,7 +165,7 @@ TEST(Attempt, SameInputGivesTheSameBytes) {
 TEST(Attempt, MalformedInputLinesAreReportedWithTheirNumber) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot())});
-  Run r = sim.run(untilEnd(), {"not json", R"({"t":0.5})", R"({"t":-1,"tap":[0,0]})", tap(0.5, {1.5f, -3})});
+  SimRun r = sim.run(untilEnd(), {"not json", R"({"t":0.5})", R"({"t":-1,"tap":[0,0]})", tap(0.5, {1.5f, -3})});
   int warned = 0;
   for (const Json& l : r.events("log"))
     if (l["text"].get<std::string>().rfind("input line ", 0) == 0) ++warned;

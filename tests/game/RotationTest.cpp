@@ -59,7 +59,7 @@ TEST(Rotation, EachKindTurnsOnItsBeat) {
     app::SimulateOptions o;
     o.seconds = c.samples.back().t + 0.1;
     for (const Sample& s : c.samples) o.dumpAt.push_back(s.t);
-    Run r = sim.run(o);
+    SimRun r = sim.run(o);
     auto dumps = r.events("dump");
     ASSERT_EQ(dumps.size(), c.samples.size()) << c.name;
     for (size_t i = 0; i < dumps.size(); ++i)
@@ -76,7 +76,7 @@ TEST(Rotation, RandomClockOnlyTurnsCounterClockwiseByQuarterMultiples) {
     app::SimulateOptions o;
     o.seconds = 1.5;
     o.dumpAt = {0.95, 1.45};
-    Run r = sim.run(o);
+    SimRun r = sim.run(o);
     auto dumps = r.events("dump");
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_LE(angleDiff(angleOf(dumps[0], 11), 0), 0.5) << "the first turn comes after 1 s";
@@ -92,6 +92,6 @@ TEST(Rotation, WaitingClocksStandStillUntilTheyHoldTheBullet) {
   app::SimulateOptions o;
   o.seconds = 3;
   o.dumpAt = {2.5};
-  Run r = sim.run(o);
+  SimRun r = sim.run(o);
   EXPECT_LE(angleDiff(angleOf(r.events("dump")[0], 10), 0), 0.01);
 }

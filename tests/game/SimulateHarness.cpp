@@ -36,34 +36,34 @@ std::string levelRecord(int number, const std::vector<Obj>& objects, float starT
   return level.dump();
 }
 
-std::vector<Json> Run::events(const std::string& kind) const {
+std::vector<Json> SimRun::events(const std::string& kind) const {
   std::vector<Json> out;
   for (const Json& l : lines)
     if (l.value("event", "") == kind) out.push_back(l);
   return out;
 }
 
-int Run::soundCount(const std::string& cue) const {
+int SimRun::soundCount(const std::string& cue) const {
   int n = 0;
   for (const Json& l : events("sound")) n += l.value("cue", "") == cue;
   return n;
 }
 
-bool Run::hasSound(const std::string& cue) const { return soundCount(cue) > 0; }
+bool SimRun::hasSound(const std::string& cue) const { return soundCount(cue) > 0; }
 
-std::vector<std::string> Run::states() const {
+std::vector<std::string> SimRun::states() const {
   std::vector<std::string> out;
   for (const Json& l : events("GameStateChanged"))
     out.push_back(l["old"].get<std::string>() + ">" + l["new"].get<std::string>());
   return out;
 }
 
-std::string Run::prefString(const std::string& key) const {
+std::string SimRun::prefString(const std::string& key) const {
   engine::PreferenceStore prefs(dataDir / "prefs.db");
   return prefs.getString(key, "<absent>");
 }
 
-int Run::prefInt(const std::string& key, int fallback) const {
+int SimRun::prefInt(const std::string& key, int fallback) const {
   engine::PreferenceStore prefs(dataDir / "prefs.db");
   return prefs.getInt(key, fallback);
 }
@@ -94,7 +94,7 @@ void Simulator::setLevelsText(const std::string& text) {
   common.levelsFile = file;
 }
 
-Run Simulator::run(app::SimulateOptions options, const std::vector<std::string>& input) {
+SimRun Simulator::run(app::SimulateOptions options, const std::vector<std::string>& input) {
   if (!input.empty()) {
     fs::path file = dir_ / "input.jsonl";
     std::ofstream out(file);
@@ -103,7 +103,7 @@ Run Simulator::run(app::SimulateOptions options, const std::vector<std::string>&
   }
   std::ostringstream out;
   app::runSimulate(common, options, out);
-  Run r;
+  SimRun r;
   r.raw = out.str();
   r.dataDir = common.dataDir;
   std::istringstream in(r.raw);

@@ -31,7 +31,7 @@ struct Obj {
 std::string levelRecord(int number, const std::vector<Obj>& objects, float starTime = 30,
                         int bulletTimeShoots = 6);
 
-struct Run {
+struct SimRun {
   std::vector<Json> lines;
   std::string raw;
   std::filesystem::path dataDir;
@@ -56,7 +56,7 @@ class Simulator {
   void setLevels(const std::vector<std::string>& records);
   void setLevelsText(const std::string& text);
   // Input lines, as JSON objects.
-  Run run(app::SimulateOptions options, const std::vector<std::string>& input = {});
+  SimRun run(app::SimulateOptions options, const std::vector<std::string>& input = {});
 
   const std::filesystem::path& dir() const { return dir_; }
   app::CommonOptions common;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/Gameplay/GameTypes.h"
 #include "game/Gameplay/LevelData.h"
 

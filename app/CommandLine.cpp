@@ -1,0 +1,136 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "app/GameRuntime.h"
+#include "app/LevelsCheck.h"
+#include "app/Options.h"
+#include "app/Simulate.h"
+#include "app/Version.h"
+#include "app/Window.h"
+#include "engine/core/Log.h"
+
+namespace app {
+
+namespace {
+
+void addCommonOptions(CLI::App& cmd, CommonOptions& common, std::string& nowText) {
+  cmd.add_option("--data-dir", common.dataDir, "Folder for the preference database and logs");
+  cmd.add_option("--levels", common.levelsFile, "Level file to use instead of the shipped LevelsData");
+  cmd.add_option("--seed", common.seed, "Seed of all randomness");
+  cmd.add_option("--now", nowText, "Start the local clock at this time (YYYY-MM-DDTHH:MM:SS)");
+  cmd.add_option("--lang", common.lang, "Language code (en, es; xx for pseudo-localisation)");
+  cmd.add_flag("--verbose", common.verbose, "Also write the log to standard error");
+}
+
+std::vector<double> parseTimes(const std::string& text) {
+  std::vector<double> times;
+  std::stringstream s(text);
+  std::string item;
+  while (std::getline(s, item, ',')) {
+    size_t used = 0;
+    double v = std::stod(item, &used);
+    if (used != item.size() || !std::isfinite(v) || v < 0) throw std::invalid_argument(item);
+    times.push_back(v);
+  }
+  return times;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  CLI::App cli{"Vantorix: shoot the bullet from barrel to barrel.", "vantorix"};
+  cli.set_version_flag("--version", std::string("vantorix ") + kVersion);
+  cli.require_subcommand(0, 1);
+
+  CommonOptions common;
+  std::string nowText;
+  addCommonOptions(cli, common, nowText);
+  cli.add_option("--level", common.level, "Level to open in the window")->check(CLI::Range(1, 1000000));
+
+  SimulateOptions sim;
+  std::string dumpText, adsText = "ok";
+  CLI::App* simulate = cli.add_subcommand("simulate", "Run the game headless and print JSON lines");
+  simulate->add_option("--scene", sim.scene, "Scene to run")->check(CLI::IsMember({"GameScene", "FirstScene"}));
+  simulate->add_option("--level", sim.level, "Level number")->check(CLI::Range(1, 1000000));
+  simulate->add_option("--mode", sim.mode, "quest or endless")->check(CLI::IsMember({"quest", "endless"}));
+  simulate->add_option("--reward", sim.reward, "coin or gem")->check(CLI::IsMember({"coin", "gem"}));
+  simulate->add_option("--fps", sim.fps, "Frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
+  simulate->add_option("--seconds", sim.seconds, "Stop after this many seconds")->check(CLI::Range(0.0, 86400.0));
+  simulate->add_flag("--until-end", sim.untilEnd, "Stop 2 s after the attempt ends");
+  simulate->add_option("--input", sim.inputFile, "Input script (JSON lines)");
+  simulate->add_option("--dump-at", dumpText, "Print the scene's objects at these times (T1,T2,...)");
+  simulate->add_flag("--mobile", sim.mobile, "Behave as on a phone");
+  simulate->add_option("--ads", adsText, "House ads: none, ok, fail or slow")
+      ->check(CLI::IsMember({"none", "ok", "fail", "slow"}));
+  addCommonOptions(*simulate, common, nowText);
+
+  CLI::App* levels = cli.add_subcommand("levels", "Level file tools");
+  levels->require_subcommand(1);
+  CLI::App* check = levels->add_subcommand("check", "Parse every record and report each fault");
+  addCommonOptions(*check, common, nowText);
+
+  ScreenshotOptions shot;
+  std::string sizeText;
+  CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a scene off-screen to a PNG");
+  screenshot->add_option("--scene", shot.scene, "Scene to render")->check(CLI::IsMember({"GameScene", "FirstScene"}));
+  screenshot->add_option("--level", shot.level, "Level number")->check(CLI::Range(1, 1000000));
+  screenshot->add_option("--at", shot.at, "Seconds into the attempt")->check(CLI::Range(0.0, 3600.0));
+  screenshot->add_option("--size", sizeText, "Image size WxH");
+  screenshot->add_option("--out", shot.out, "PNG file to write")->required();
+  addCommonOptions(*screenshot, common, nowText);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    out << cli.help();
+    return 0;
+  } catch (const CLI::CallForAllHelp& e) {
+    out << cli.help("", CLI::AppFormatMode::All);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << '\n';
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "vantorix: " << e.what() << " (see vantorix --help)\n";
+    return 2;
+  }
+
+  if (!nowText.empty()) {
+    common.now = parseLocalDateTime(nowText);
+    if (!common.now) {
+      err << "vantorix: --now: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " << nowText << '\n';
+      return 2;
+    }
+  }
+  if (!dumpText.empty()) {
+    try {
+      sim.dumpAt = parseTimes(dumpText);
+    } catch (const std::exception&) {
+      err << "vantorix: --dump-at: expected times in seconds separated by commas: " << dumpText << '\n';
+      return 2;
+    }
+  }
+  sim.ads = adsText == "none" ? AdsMode::None : adsText == "fail" ? AdsMode::Fail
+            : adsText == "slow" ? AdsMode::Slow : AdsMode::Ok;
+  if (!sizeText.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(sizeText.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
+        h < 16 || w > 8192 || h > 8192) {
+      err << "vantorix: --size: expected WxH between 16 and 8192, got " << sizeText << '\n';
+      return 2;
+    }
+    shot.width = w;
+    shot.height = h;
+  }
+
+  if (simulate->parsed()) return runSimulate(common, sim, out);
+  if (check->parsed()) return runLevelsCheck(common, out, err);
+  if (screenshot->parsed()) return runScreenshot(common, shot, err);
+  return runWindow(common, err);
+}
+
+}  // namespace app

@@ -1,0 +1,209 @@
+#include "app/GameRuntime.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/InputRouter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/routines/RoutineRunner.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/LocalClock.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenRunner.h"
+#include "game/Gameplay/GameManager.h"
+#include "game/Gameplay/Levels.h"
+#include "game/Gameplay/ProgressRecords.h"
+#include "game/Screens/SoundManager.h"
+#include "game/scenes/Scenes.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// Headless runs start the local clock here unless --now says otherwise, so traces never
+// depend on the day they were made.
+constexpr double kHeadlessEpoch = 1767268800;  // 2026-01-01T12:00:00
+
+double systemLocalNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double frac = std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  return static_cast<double>(t + local.tm_gmtoff) + frac;
+}
+
+fs::path programDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+fs::path defaultDataDir() {
+  if (char* p = SDL_GetPrefPath("Vantorix", "vantorix")) {
+    fs::path dir(p);
+    SDL_free(p);
+    return dir;
+  }
+  return fs::temp_directory_path() / "vantorix";
+}
+
+struct GameRuntime::Impl {
+  RuntimeConfig config;
+  fs::path dataDir;
+  Services services;
+  Trace trace;
+  Time time;
+  LocalClock clock;
+  Random random;
+  std::unique_ptr<PreferenceStore> prefs;
+  std::unique_ptr<VerifiedPreferenceStore> verifiedPrefs;
+  std::unique_ptr<ResourceStore> resources;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<Analytics> analytics;
+  std::unique_ptr<SceneManager> scenes;
+  std::unique_ptr<RoutineRunner> routines;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<TweenRunner> tweens;
+  std::unique_ptr<InputRouter> input;
+  std::unique_ptr<RenderSystem> render;
+  std::unique_ptr<FrameLoop> loop;
+  double clockOrigin = 0;
+
+  explicit Impl(const RuntimeConfig& c) : config(c), random(c.common.seed) {
+    dataDir = config.common.dataDir.empty() ? defaultDataDir() : config.common.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) logError("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+
+    services.trace = &trace;
+    services.time = &time;
+    services.clock = &clock;
+    services.random = &random;
+
+    prefs = std::make_unique<PreferenceStore>(ec ? fs::path() : dataDir / "prefs.db");
+    prefs->setWriteListener([this](std::string_view key, const PrefValue& value) {
+      if (!trace.enabled()) return;
+      TraceFields f{{"key", std::string(key)}};
+      std::visit([&](const auto& v) { f["value"] = v; }, value);
+      trace.emit("pref", f);
+    });
+    verifiedPrefs = std::make_unique<VerifiedPreferenceStore>(*prefs, VerifiedPreferenceStore::loadKey(dataDir));
+    services.prefs = prefs.get();
+    services.verifiedPrefs = verifiedPrefs.get();
+    game::ProgressRecords::use(prefs.get());
+    analytics = std::make_unique<Analytics>(ec ? fs::path() : dataDir, &trace);
+    services.analytics = analytics.get();
+
+    resources = std::make_unique<ResourceStore>(ResourceStore::locateRoot(programDir()));
+    if (config.common.levelsFile) resources->overrideText("LevelsData", *config.common.levelsFile);
+    services.resources = resources.get();
+    game::Levels::use(*resources);
+
+    AudioOptions audioOptions;
+    audioOptions.enabled = !config.headless;
+    audio = openAudioDevice(audioOptions);
+    services.audio = audio.get();
+
+    scenes = std::make_unique<SceneManager>(services);
+    services.scenes = scenes.get();
+    routines = std::make_unique<RoutineRunner>(time, services);
+    services.routines = routines.get();
+    physics = std::make_unique<PhysicsWorld>(services);
+    services.physics = physics.get();
+    // Clocks, pick-ups, portals, hazards and walls only ever meet the bullet.
+    layers::meetOnlyThrough(*physics, layers::Bullet,
+                            {layers::Clock, layers::Pickup, layers::Portal, layers::Hazard, layers::Wall});
+    tweens = std::make_unique<TweenRunner>(time, services);
+    services.tweens = tweens.get();
+    input = std::make_unique<InputRouter>(*scenes, physics.get());
+    input->setScreenToWorld([](Vec2 canvas) {
+      Camera cam(1080, 1920);
+      return cam.screenToWorld(cam.canvasToScreen(canvas));
+    });
+    services.renderer = config.renderer;
+    render = std::make_unique<RenderSystem>(*scenes, time, config.renderer);
+
+    loop = std::make_unique<FrameLoop>(time, *scenes);
+    loop->addSystem(input.get());
+    loop->addSystem(physics.get());
+    loop->addSystem(routines.get());
+    loop->addSystem(tweens.get());
+    loop->addSystem(render.get());
+
+    clockOrigin = config.common.now ? *config.common.now : (config.headless ? kHeadlessEpoch : systemLocalNow());
+    clock.set(clockOrigin);
+
+    game::scenes::registerAll(*scenes);
+    createPersistentObjects();
+  }
+
+  // The managers that live for the whole run.
+  void createPersistentObjects() {
+    Scene& keep = scenes->persistentScene();
+    keep.build([&](Scene& s) {
+      GameObject& sound = s.createObject("SoundManager");
+      sound.addComponent<game::SoundManager>();
+    });
+  }
+
+  ~Impl() {
+    // Scenes first: their objects' last callbacks still reach every service.
+    scenes.reset();
+    game::ProgressRecords::use(nullptr);
+  }
+};
+
+GameRuntime::GameRuntime(const RuntimeConfig& config) : impl_(std::make_unique<Impl>(config)) {}
+GameRuntime::~GameRuntime() = default;
+
+Services& GameRuntime::services() { return impl_->services; }
+SceneManager& GameRuntime::scenes() { return *impl_->scenes; }
+InputRouter& GameRuntime::input() { return *impl_->input; }
+Trace& GameRuntime::trace() { return impl_->trace; }
+Time& GameRuntime::time() { return impl_->time; }
+PreferenceStore& GameRuntime::prefs() { return *impl_->prefs; }
+RenderSystem& GameRuntime::renderSystem() { return *impl_->render; }
+const RuntimeConfig& GameRuntime::config() const { return impl_->config; }
+const fs::path& GameRuntime::dataDir() const { return impl_->dataDir; }
+
+void GameRuntime::runFrame(float realDelta) {
+  Impl& i = *impl_;
+  if (i.config.headless) {
+    i.clock.set(i.clockOrigin + i.time.unscaledTime() + realDelta);
+  } else {
+    i.clock.set(systemLocalNow());
+  }
+  i.loop->runFrame(realDelta);
+}
+
+bool GameRuntime::loadScene(const std::string& name) { return impl_->scenes->loadSceneNow(name); }
+
+game::GameManager* GameRuntime::gameManager() const {
+  Scene* s = impl_->scenes->activeScene();
+  return s ? s->findObjectOfType<game::GameManager>(true) : nullptr;
+}
+
+}  // namespace app

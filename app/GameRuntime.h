@@ -1,0 +1,73 @@
+#pragma once
+// The composition root: owns every engine service and the game's scenes, for the window,
+// the headless tools and the tests alike. Headless runs get a null audio device, no
+// renderer, and a local clock that advances with the frame time.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace engine {
+struct Services;
+class SceneManager;
+class InputRouter;
+class Trace;
+class Time;
+class PreferenceStore;
+class Renderer;
+class RenderSystem;
+}  // namespace engine
+
+namespace game {
+class GameManager;
+}
+
+namespace app {
+
+struct RuntimeConfig {
+  CommonOptions common;
+  bool headless = true;
+  bool mobile = false;
+  AdsMode ads = AdsMode::Ok;
+  // Where frames are drawn (a window or an off-screen target); none draws nothing. Not
+  // owned; must outlive the runtime.
+  engine::Renderer* renderer = nullptr;
+};
+
+class GameRuntime {
+ public:
+  explicit GameRuntime(const RuntimeConfig& config);
+  ~GameRuntime();
+  GameRuntime(const GameRuntime&) = delete;
+  GameRuntime& operator=(const GameRuntime&) = delete;
+
+  engine::Services& services();
+  engine::SceneManager& scenes();
+  engine::InputRouter& input();
+  engine::Trace& trace();
+  engine::Time& time();
+  engine::PreferenceStore& prefs();
+  engine::RenderSystem& renderSystem();
+  const RuntimeConfig& config() const;
+
+  // Advances the local clock and runs one frame of the given real duration.
+  void runFrame(float realDelta);
+  // Loads a scene at once (start-up); false for an unknown name.
+  bool loadScene(const std::string& name);
+  // The game manager of the play scene, when one is loaded.
+  game::GameManager* gameManager() const;
+
+  // The data folder in use (created when missing).
+  const std::filesystem::path& dataDir() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The platform's per-user data folder, created when missing.
+std::filesystem::path defaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+// What the command line asks for. Parsed once in main and handed to the runtime and tools.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommonOptions {
+  std::filesystem::path dataDir;  // empty: the platform's per-user data folder
+  std::optional<std::filesystem::path> levelsFile;
+  uint64_t seed = 1;
+  std::optional<double> now;  // local seconds since the epoch, from --now
+  std::string lang = "en";
+  bool verbose = false;
+  int level = 0;  // the window's level; 0: the first playable one
+};
+
+enum class AdsMode { None, Ok, Fail, Slow };
+
+struct SimulateOptions {
+  std::string scene = "GameScene";
+  int level = 1;
+  std::string mode = "quest";
+  std::string reward = "coin";
+  int fps = 60;
+  std::optional<double> seconds;
+  bool untilEnd = false;
+  std::optional<std::filesystem::path> inputFile;
+  std::vector<double> dumpAt;
+  bool mobile = false;
+  AdsMode ads = AdsMode::Ok;
+};
+
+struct ScreenshotOptions {
+  std::string scene = "GameScene";
+  int level = 1;
+  double at = 1.0;
+  int width = 1080;
+  int height = 1920;
+  std::filesystem::path out;
+};
+
+// Parses "YYYY-MM-DDTHH:MM[:SS]" (a space may stand for the T) into local seconds since
+// the epoch; none for anything else.
+std::optional<double> parseLocalDateTime(const std::string& text);
+// The same seconds written back as "YYYY-MM-DDTHH:MM:SS".
+std::string formatLocalDateTime(double seconds);
+
+}  // namespace app

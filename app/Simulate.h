@@ -1,0 +1,14 @@
+#pragma once
+// `vantorix simulate`: runs the game headless with a fixed frame time and prints one JSON
+// object per line. The same arguments and input give the same bytes on every run.
+
+#include <iosfwd>
+
+#include "app/Options.h"
+
+namespace app {
+
+// Returns the process exit code (0, or 1 when the input file cannot be read).
+int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out);
+
+}  // namespace app

@@ -1,0 +1,178 @@
+#include "app/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "app/FileLog.h"
+#include "app/GameRuntime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/InputRouter.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/time/Time.h"
+#include "game/Gameplay/GameManager.h"
+#include "game/Gameplay/Levels.h"
+#include "game/scenes/Scenes.h"
+
+namespace app {
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path resourceRootForProgram() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ResourceStore::locateRoot(ec ? fs::current_path() : exe.parent_path());
+}
+
+// The level the window opens: the one asked for, else the first one not yet solved.
+int firstPlayableLevel(PreferenceStore& prefs) {
+  int count = game::Levels::count();
+  int next = std::max(1, prefs.getInt(game::GameManager::MAX_LEVEL_SOLVED, 0) + 1);
+  return count > 0 ? std::min(next, count) : 1;
+}
+
+void chooseAttempt(int level) {
+  game::GameManager::levelLoaded = level;
+  game::GameManager::gameMode = game::GameMode::Quest;
+  game::GameManager::rewardType = game::GameRewardType::OnlyCoin;
+}
+
+// Until the end panel takes over, an ended attempt moves on by itself: the next level after
+// a success, the same level again after a failure.
+void moveOnAfterAttempt(GameRuntime& rt, double& endedAt, double now) {
+  game::GameManager* gm = rt.gameManager();
+  if (!gm || !gm->stopCheck) {
+    endedAt = -1;
+    return;
+  }
+  if (endedAt < 0) endedAt = now;
+  if (now - endedAt < 2.5) return;
+  endedAt = -1;
+  if (gm->getGameState() == game::GameState::LevelCompleted) {
+    int next = game::GameManager::levelLoaded + 1;
+    chooseAttempt(game::GameManager::LevelExistsVerify(next) ? next : 1);
+  }
+  rt.time().setTimeScale(1);
+  rt.scenes().loadScene(game::scenes::kGameScene);
+}
+
+}  // namespace
+
+int runWindow(const CommonOptions& common, std::ostream& err) {
+  fs::path dataDir = common.dataDir.empty() ? defaultDataDir() : common.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  FileLog fileLog(dataDir, common.verbose);
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    err << "vantorix: cannot start the video system: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  std::string error;
+  std::unique_ptr<Renderer> renderer = Renderer::createWindow({}, resourceRootForProgram(), &error);
+  if (!renderer) {
+    err << "vantorix: cannot open the game window: " << error << '\n';
+    SDL_Quit();
+    return 1;
+  }
+
+  int status = 0;
+  {
+    RuntimeConfig config;
+    config.common = common;
+    config.common.dataDir = dataDir;
+    config.headless = false;
+    config.renderer = renderer.get();
+    GameRuntime runtime(config);
+    chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime.prefs()));
+    runtime.loadScene(game::scenes::kSplashScene);
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double endedAt = -1;
+    bool running = true;
+    auto toCanvas = [&](int x, int y) {
+      Vec2 screen = renderer->windowToScreen({static_cast<float>(x), static_cast<float>(y)});
+      return renderer->camera().screenToCanvas(screen);
+    };
+    while (running) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+          case SDL_QUIT: running = false; break;
+          case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) runtime.input().press(toCanvas(e.button.x, e.button.y));
+            break;
+          case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) runtime.input().release(toCanvas(e.button.x, e.button.y));
+            break;
+          case SDL_MOUSEMOTION:
+            if (e.motion.state & SDL_BUTTON_LMASK) runtime.input().move(toCanvas(e.motion.x, e.motion.y));
+            break;
+          case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
+                e.key.keysym.sym == SDLK_BACKSPACE)
+              running = false;
+            break;
+          case SDL_WINDOWEVENT:
+            // Coming back from a minimised or hidden window must not count as one long frame.
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+              last = SDL_GetPerformanceCounter();
+            break;
+          default: break;
+        }
+      }
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = static_cast<float>((now - last) / freq);
+      last = now;
+      runtime.runFrame(dt);
+      moveOnAfterAttempt(runtime, endedAt, runtime.time().unscaledTime());
+    }
+  }
+  renderer.reset();
+  SDL_Quit();
+  return status;
+}
+
+int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options, std::ostream& err) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+  std::string error;
+  std::unique_ptr<Renderer> renderer =
+      Renderer::createOffscreen(options.width, options.height, resourceRootForProgram(), &error);
+  if (!renderer) {
+    err << "vantorix: cannot create the off-screen target: " << error << '\n';
+    return 1;
+  }
+  bool saved = false;
+  {
+    RuntimeConfig config;
+    config.common = common;
+    config.headless = true;
+    config.renderer = renderer.get();
+    GameRuntime runtime(config);
+    chooseAttempt(options.level);
+    if (!runtime.loadScene(options.scene)) {
+      err << "vantorix: no scene named " << options.scene << '\n';
+      return 2;
+    }
+    const float dt = 1.0f / 60;
+    int frames = std::max(1, static_cast<int>(options.at * 60 + 0.5));
+    for (int i = 0; i < frames; ++i) runtime.runFrame(dt);
+    saved = renderer->savePng(options.out);
+  }
+  if (!saved) {
+    err << "vantorix: cannot write " << options.out.string() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "game/Gameplay/BulletController.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/time/Time.h"
+#include "game/Gameplay/BulletTrailController.h"
+#include "game/Gameplay/GameManager.h"
+#include "game/Gameplay/PlayView.h"
+
+namespace game {
+
+using namespace engine;
+
+Event<> BulletController::ShotMissed;
+
+void BulletController::awake() {
+  // The skin keys belong to the store: character 0 is owned from the start.
+  PreferenceStore* prefs = services().prefs;
+  VerifiedPreferenceStore* verified = services().verifiedPrefs;
+  if (!prefs || !verified) return;
+  if (!prefs->hasKey("Char_0")) verified->setInt("Char_0", 1);
+  if (!prefs->hasKey("Char")) verified->setInt("Char", 0);
+  int character = verified->getInt("Char", 0);
+  if (GameObject* image = characterImage.get()) {
+    char path[40];
+    std::snprintf(path, sizeof path, "BulletCharacters/%03d", character);
+    if (auto* sprite = image->getComponent<SpriteRenderer>()) sprite->setSprite(path);
+  }
+}
+
+void BulletController::start() {
+  gameController_ = scene().findObjectOfType<GameManager>();
+  bulletPos = transform().position().xy();
+  GameManager* gm = gameController_.get();
+  if (!gm) return;
+  if (BulletTrailController* trail = gm->BulletTrailPool()) {
+    if (GameObject* t = trail->Spawn(transform().position(), Quat{}, transform())) {
+      particleObj = t;
+      t->transform().setLocalPosition({0, 0, 0});
+    }
+  }
+}
+
+void BulletController::update() {
+  if (stop) return;
+  GameManager* gm = gameController_.get();
+  float speed = gm ? gm->bulletSpeed : 10.0f;
+  bulletPos += movingDirection * (speed * services().time->deltaTime());
+  transform().setPosition({bulletPos.x, bulletPos.y, 0});
+  Vec2 v = PlayView::worldToViewport(bulletPos);
+  // The bottom has no margin: past it the bullet is lost unless a wall sent it back.
+  if (v.y > 1.1f || v.y < 0.0f || v.x < -0.1f || v.x > 1.1f) Fail(false);
+}
+
+void BulletController::Fail(bool onHazard) {
+  if (stop) return;
+  ShotMissed.raise();
+  GameManager* gm = gameController_.get();
+  if (gm) {
+    if (onHazard) GameManager::PlayEffectAt(gm->deathParticle.get(), transform().position());
+    gm->gameOver = true;
+    gm->passLevel = false;
+  }
+  stop = true;
+  scene().destroy(gameObject());
+  if (gm) gm->ShowGameOverEffectLater();
+}
+
+void BulletController::onTriggerEnter2D(GameObject& other) {
+  if (stop || gameObject().destroyPending()) return;
+  GameManager* gm = gameController_.get();
+  if (other.compareTag("Hazard")) {
+    Fail(true);
+  } else if (other.compareTag("LevelStar")) {
+    if (other.destroyPending()) return;
+    if (gm) gm->OnStarCollected(other.transform().position());
+    if (gm) gm->PlayCue("coinCollect");
+    scene().destroy(other);
+  } else if (other.compareTag("LevelGem")) {
+    if (other.destroyPending()) return;
+    if (gm) gm->OnGemCollected(other.transform().position());
+    if (gm) gm->PlayCue("coinCollect");
+    scene().destroy(other);
+  }
+}
+
+void BulletController::onCollisionEnter2D(const Collision2D& collision) {
+  if (stop || !collision.other || !collision.other->compareTag("BottomWall")) return;
+  if (GameManager* gm = gameController_.get()) gm->PlayCue("reflectWall");
+  Vec2 d = movingDirection.normalized();
+  Vec2 n = collision.normal.normalized();
+  movingDirection = d - n * (2 * dot(d, n));
+}
+
+void BulletController::DespawnBulletTrail() {
+  if (!particleObj) return;
+  if (GameManager* gm = gameController_.get())
+    if (BulletTrailController* trail = gm->BulletTrailPool()) trail->Despawn();
+  particleObj.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "game/Gameplay/BulletTimeController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
+#include "engine/platform/CameraShake.h"
+#include "engine/routines/RoutineRunner.h"
+#include "engine/time/Time.h"
+#if __has_include("engine/ui/CanvasGroup.h")
+#include "engine/ui/CanvasGroup.h"
+#define VX_HAVE_CANVAS_GROUP 1
+#endif
+#include "game/Barrels/SimpleRotation.h"
+#include "game/Gameplay/GameManager.h"
+
+namespace game {
+
+using namespace engine;
+
+void BulletTimeController::awake() { gameManager = getComponent<GameManager>(); }
+
+void BulletTimeController::SlowDownTime() {
+  if (bulletTimeActive) return;
+  GameManager* gm = gameManager.get();
+  if (!gm || !gm->allowShooting || gm->currentBulletTimeTrys <= 0) return;
+  bulletTimeActive = true;
+  TryStopTimeCoroutine();
+  SetClockHands(true);
+  timeCorutine = startRoutine(*this, ChangeTime(false));
+  if (GameObject* panel = timePanel.get()) timePanelRutine = startRoutine(*this, ShowtimePanel(*panel, false));
+}
+
+void BulletTimeController::NormalizeTime() {
+  if (!bulletTimeActive) return;
+  if (GameManager* gm = gameManager.get()) {
+    gm->currentBulletTimeTrys -= 1;
+    gm->UpdateBulletTimeText();
+  }
+  bulletTimeActive = false;
+  TryStopTimeCoroutine();
+  timeCorutine = startRoutine(*this, ChangeTime(true));
+  if (GameObject* panel = timePanel.get()) timePanelRutine = startRoutine(*this, ShowtimePanel(*panel, true));
+  SetClockHands(false);
+  if (CameraShake* s = shake.get()) s->addTrauma(0.2f);
+}
+
+void BulletTimeController::TryStopTimeCoroutine() {
+  stopRoutine(*this, timeCorutine);
+  stopRoutine(*this, timePanelRutine);
+  timeCorutine = {};
+  timePanelRutine = {};
+}
+
+void BulletTimeController::SetClockHands(bool enabled) {
+  SimpleRotation* big = bigClock.get();
+  SimpleRotation* little = littleClock.get();
+  if (!big || !little) return;
+  big->setEnabled(enabled);
+  little->setEnabled(enabled);
+}
+
+// Not clamped: a glide stops at the first value past its target, which may overshoot by
+// one frame's step; a stopped glide leaves the scale where it was.
+Routine BulletTimeController::ChangeTime(bool normalize) {
+  Time& time = *services().time;
+  if (!normalize) {
+    while (time.timeScale() > 0.3f) {
+      co_await endOfFrame;
+      time.setTimeScale(time.timeScale() - time.unscaledDeltaTime() / slowDownLenght);
+    }
+  } else {
+    while (time.timeScale() < 1.0f) {
+      co_await endOfFrame;
+      time.setTimeScale(time.timeScale() + time.unscaledDeltaTime() / slowDownLenght);
+    }
+  }
+}
+
+#ifndef VX_HAVE_CANVAS_GROUP
+Routine BulletTimeController::ShowtimePanel(GameObject&, bool) { co_return; }
+#else
+Routine BulletTimeController::ShowtimePanel(GameObject& target, bool toZero) {
+  Handle<GameObject> panel(target);
+  const Time& time = *services().time;
+  for (;;) {
+    CanvasGroup* group = panel ? panel->getComponent<CanvasGroup>() : nullptr;
+    if (!group) co_return;
+    float a = group->alpha();
+    if (toZero ? a <= 0 : a >= 1) co_return;
+    co_await endOfFrame;
+    float step = time.unscaledDeltaTime() / slowDownLenght;
+    group->setAlpha(toZero ? a - step : a + step);
+  }
+}
+
+#endif
+
+}  // namespace game

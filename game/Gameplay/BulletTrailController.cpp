@@ -1,0 +1,51 @@
+#include "game/Gameplay/BulletTrailController.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/render/ParticlePresets.h"
+
+namespace game {
+
+using namespace engine;
+
+void BulletTrailController::awake() {
+  PreferenceStore* prefs = services().prefs;
+  VerifiedPreferenceStore* verified = services().verifiedPrefs;
+  if (prefs && verified && !prefs->hasKey(BULLETTRAIL)) verified->setInt(BULLETTRAIL, 0);
+  int number = verified ? verified->getInt(BULLETTRAIL, 0) : 0;
+  char path[48];
+  std::snprintf(path, sizeof path, "%s/%03d", RESOURCES_BULLETTRAIL.c_str(), number);
+  GameObject& effect = scene().createObject(path);
+  effect.transform().setPosition(transform().position());
+  ParticleSystem& ps = effect.addComponent<ParticleSystem>(particles::bulletTrail(number));
+  effect.transform().setParent(&transform(), true);
+  ps.play();
+  trail = ps;
+}
+
+GameObject* BulletTrailController::Spawn(Vec3 position, Quat rotation, Transform& parent) {
+  ParticleSystem* ps = trail.get();
+  if (!ps) return nullptr;
+  Transform& t = ps->transform();
+  t.setPosition(position);
+  t.setRotation(rotation);
+  t.setParent(&parent, true);
+  ps->setEmissionRate(30);
+  return &ps->gameObject();
+}
+
+void BulletTrailController::Despawn() {
+  ParticleSystem* ps = trail.get();
+  if (!ps) return;
+  ps->setEmissionRate(0);
+  ps->transform().setParent(&transform(), true);
+  ps->transform().setPosition(transform().position());
+}
+
+}  // namespace game

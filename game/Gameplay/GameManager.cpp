@@ -1,0 +1,366 @@
+#include "game/Gameplay/GameManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/ObjectPool.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/routines/RoutineRunner.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/time/LocalClock.h"
+#include "game/Barrels/TweenBaseController.h"
+#include "game/Barrels/HazardController.h"
+#include "game/Barrels/PortalAssemblerController.h"
+#include "game/Gameplay/BulletTimeController.h"
+#include "game/Gameplay/ClockController.h"
+#include "game/Gameplay/Levels.h"
+#include "game/Gameplay/PlayView.h"
+#include "game/Gameplay/BulletController.h"
+#include "game/Gameplay/ProgressRecords.h"
+#include "game/Screens/GameplayUI.h"
+#include "game/Screens/SoundManager.h"
+
+namespace game {
+
+using namespace engine;
+
+Event<GameState, GameState> GameManager::GameStateChanged;
+Event<int> GameManager::OnCurrencyChangedEvent;
+
+void GameManager::setGameState(GameState state) {
+  if (state == _gameState) return;
+  GameState old = _gameState;
+  _gameState = state;
+  if (Trace* t = services().trace; t && t->enabled())
+    t->emit("GameStateChanged", TraceFields{{"new", toString(state)}, {"old", toString(old)}});
+  GameStateChanged.raise(state, old);
+}
+
+bool GameManager::LevelExistsVerify(int level) { return Levels::exists(level); }
+
+void GameManager::awake() {}
+
+void GameManager::start() {
+  setGameState(GameState::Prepare);
+  startRoutine(*this, WaitForClockScaleUp());
+
+  if (gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
+    std::vector<ClockController*> clocks;
+    liveClocks(clocks);
+    for (ClockController* c : clocks) c->UpdateClockState();
+    return;
+  }
+
+  if (gameMode == GameMode::Quest) {
+    std::optional<LevelData> level = Levels::LoadLevelData(levelLoaded);
+    if (!level) {
+      logError("level " + std::to_string(levelLoaded) + " cannot be played: no readable record");
+      return;
+    }
+    currentBulletTimeTrys = level->bulletTimeShoots;
+    UpdateBulletTimeText();
+    AskTutorialSteps();
+    _currentLevelData = std::move(level);
+    if (GameObject* retry = retryButton.get()) retry->setActive(rewardType != GameRewardType::Gem);
+    getStarTime = _currentLevelData->getStarTime;
+    for (const ClockData& record : _currentLevelData->listClockData) CreateClockByClockData(record);
+    if (services().clock) startLevelTime = services().clock->now();
+    SendLevelEvent("LevelLoaded_", false);
+  }
+  setGameState(GameState::Playing);
+}
+
+Routine GameManager::WaitForClockScaleUp() {
+  co_await WaitForSeconds{clockScaleUpTime};
+  allowShooting = true;
+}
+
+const ObjectTemplate& GameManager::GetClock(ClockType clockType) const {
+  switch (clockType) {
+    case ClockType::HAZARD: return hazardTemplate;
+    case ClockType::WALL_HAZARD: return hazardWallTemplate;
+    case ClockType::STAR: return starTemplate;
+    case ClockType::CHANGEDIR180: return changeDir180Barrel;
+    case ClockType::CHANGEDIR90: return ninetyAngleBarrel;
+    case ClockType::RANDOMDIRECTION: return randomDirectionBarrel;
+    case ClockType::NINETYBACK: return ninetyBack;
+    case ClockType::MORNING_HAZARD: return morningStar;
+    case ClockType::REFLECTWALL: return reflectWall;
+    case ClockType::PORTAL: return portalTemplate;
+    case ClockType::GEM: return levelGem;
+    case ClockType::LIGHTNING: return lightningHazardTemplate;
+    case ClockType::DART_HAZARD: return dartHazardTemplate;
+    case ClockType::DRAGGABLE: return draggableBarrel;
+    case ClockType::PORTAL_ASSEMBLER: return portalAssemblerTemplate;
+    default: return normalClockTemplate;
+  }
+}
+
+GameObject* GameManager::CreateClockByClockData(ClockData record) {
+  if (record.clockType == ClockType::GEM && rewardType != GameRewardType::Gem &&
+      gameEnvironment != GameEnvironment::LEVEL_EDITOR)
+    return nullptr;
+  if (record.clockType == ClockType::PORTAL_ASSEMBLER && record.portals.size() < 2) {
+    // A pair cannot be placed from fewer than two entries: build nothing rather than half.
+    logError("level " + std::to_string(levelLoaded) +
+             ": a portal pair record has fewer than two portals; skipped");
+    return nullptr;
+  }
+  const ObjectTemplate& tmpl = GetClock(record.clockType);
+  if (!tmpl) {
+    logError("no template for clock type " + std::to_string(static_cast<int>(record.clockType)));
+    return nullptr;
+  }
+  GameObject& obj = scene().instantiate(tmpl, Vec3{record.position.x, record.position.y, 0});
+  if (record.scale.z == 0) record.scale.z = 1;
+  obj.transform().setLocalScale(record.scale);
+  obj.transform().setRotation(record.rotation);
+
+  if (auto* tween = obj.getComponent<TweenBaseController>()) {
+    tween->direction = record.arrowRoratingDirection;
+    tween->rotationSpeed = record.arrowRotatingSpeed;
+    tween->movementVector = record.movementVector;
+    tween->movementVelocity = record.movementVelocity;
+    tween->waitTime = record.waitTime;
+  }
+  if (auto* hazard = obj.getComponent<HazardTweener>()) {
+    hazard->movementVector = record.movementVector;
+    hazard->movementVelocity = record.movementVelocity;
+    hazard->waitTime = record.waitTime;
+    hazard->EnableTween();
+  }
+  auto* clock = obj.getComponent<ClockController>();
+  if (clock) {
+    clock->arrowRotatingDirection = record.arrowRoratingDirection;
+    clock->isShootingClock = record.isShootingClock;
+  }
+  if (record.clockType == ClockType::PORTAL_ASSEMBLER) {
+    if (auto* assembler = obj.getComponent<PortalAssemblerController>()) {
+      auto place = [](GameObject* portal, const PortalData& data) {
+        if (!portal) return;
+        portal->transform().setPosition({data.position.x, data.position.y, 0});
+        portal->transform().setRotation(data.rotation);
+        portal->transform().setLocalScale(data.scale);
+      };
+      place(assembler->portalRed.get(), record.portals[0]);
+      place(assembler->portalBlue.get(), record.portals[1]);
+    }
+  }
+  if (clock) {
+    if (gameEnvironment == GameEnvironment::PLAY) clock->UpdateClockState();
+    if (!clock->isShootingClock) {
+      if (GameObject* indicator = clock->rotationArrowReference.get()) {
+        clock->SetIndicatorMirrored(record.arrowRoratingDirection ==
+                                    ArrowRotatingDirection::COUNTER_CLOCKWISE);
+        indicator->setActive(true);
+      }
+    }
+  }
+  return &obj;
+}
+
+void GameManager::liveClocks(std::vector<ClockController*>& out) const {
+  scene().findObjectsOfType(out);
+  std::erase_if(out, [](ClockController* c) { return c->gameObject().destroyPending(); });
+}
+
+void GameManager::update() {
+  if (gameOver && !stopCheck) {
+    stopCheck = true;
+    setGameState(GameState::GameOver);
+    SendLevelEvent("LevelFailed_", false);
+    if (gameEnvironment == GameEnvironment::PLAY) PlayCue("gameOver");
+    std::vector<ClockController*> clocks;
+    liveClocks(clocks);
+    std::vector<Handle<ClockController>> handles(clocks.begin(), clocks.end());
+    for (auto& h : handles)
+      if (h) h->ScaleDownAndDestroy();
+  } else if (passLevel && !stopCheck) {
+    stopCheck = true;
+    setGameState(GameState::LevelCompleted);
+    SendLevelEvent("LevelCompleted_", true);
+  }
+}
+
+void GameManager::SendLevelEvent(const char* prefix, bool withTime) {
+  // Only attempts of a level record are reported (no Endless, no editor).
+  if (!_currentLevelData || gameMode != GameMode::Quest) return;
+  Analytics* analytics = services().analytics;
+  if (!analytics) return;
+  std::vector<AnalyticsParam> params{{"levelId", AnalyticsValue{int64_t{levelLoaded}}}};
+  if (withTime) {
+    double now = services().clock ? services().clock->now() : startLevelTime;
+    params.push_back({"completeTime", AnalyticsValue{now - startLevelTime}});
+  }
+  analytics->CustomEvent(prefix + std::to_string(levelLoaded), params);
+}
+
+void GameManager::HandleShootButton() {
+  if (!allowShooting) return;
+  allowShooting = false;
+  if (auto* bt = bulletTimeController.get(); bt && bt->bulletTimeActive) bt->NormalizeTime();
+
+  std::vector<ClockController*> clocks;
+  liveClocks(clocks);
+  auto it = std::find_if(clocks.begin(), clocks.end(), [](ClockController* c) { return c->isShootingClock; });
+  if (it == clocks.end()) {
+    // Nothing holds the bullet (e.g. while a new shooting clock is being chosen): keep
+    // shooting possible for when one is armed instead of locking the attempt.
+    allowShooting = true;
+    return;
+  }
+  ClockController& shooter = **it;
+  Vec2 from = shooter.BulletPosition();
+  if (ObjectPool* pool = shootParticlePool.get()) pool->Spawn(Vec3{from, 0}, shooter.BulletOrientation());
+  if (bulletTemplate) {
+    GameObject& bullet = scene().instantiate(bulletTemplate, Vec3{from, 0});
+    if (auto* b = bullet.getComponent<BulletController>()) b->movingDirection = shooter.ShootingDirection();
+  }
+  PlayCue("cannonShot");
+  scene().destroy(shooter.gameObject());
+}
+
+void GameManager::OnStarCollected(Vec3 position) {
+  scenarioStarCollected = true;
+  if (ParticleSystem* p = coinParticle.get()) {
+    p->transform().setPosition(position);
+    p->play();
+  }
+  if (GameplayUI* ui = gameplayUI.get()) ui->ShowScenarioStar();
+}
+
+void GameManager::OnGemCollected(Vec3 position) {
+  gemCollected = true;
+  if (ParticleSystem* p = gemBlastParticle.get()) {
+    p->transform().setPosition(position);
+    p->play();
+  }
+}
+
+void GameManager::UpdateBulletTimeText() {
+  if (GameplayUI* ui = gameplayUI.get()) ui->SetBulletTimeTries(currentBulletTimeTrys);
+}
+
+void GameManager::HandleBigBulletEvent() { isBigBulletClock = true; }
+
+void GameManager::HandleChangeSpeedEvent(bool) {}
+
+void GameManager::HandleFillGridEvent() {
+  std::vector<ClockController*> clocks;
+  scene().findObjectsOfType(clocks);
+  for (ClockController* c : clocks) scene().destroy(c->gameObject());
+  for (Transform* spawn : transform().children()) {
+    Vec3 p = spawn->position();
+    CreateClockByPosition(p.xy(), normalClockTemplate);
+  }
+  startRoutine(*this, WaitAndRandomAShootingClock());
+}
+
+ClockController* GameManager::CreateClockByPosition(Vec2 pos, const ObjectTemplate& clockTemplate) {
+  if (!clockTemplate) return nullptr;
+  GameObject& obj = scene().instantiate(clockTemplate, Vec3{pos, 0});
+  Random& rnd = *services().random;
+  float s = rnd.range(minClockScale, maxClockScale);
+  obj.transform().setLocalScale({s, s, 1});
+  auto* clock = obj.getComponent<ClockController>();
+  if (!clock) return nullptr;
+  clock->arrowRotatingDirection =
+      rnd.value() <= 0.5f ? ArrowRotatingDirection::CLOCKWISE : ArrowRotatingDirection::COUNTER_CLOCKWISE;
+  clock->ScaleClockUp();
+  clock->UpdateClockState();
+  return clock;
+}
+
+Routine GameManager::WaitAndRandomAShootingClock() {
+  co_await WaitForSeconds{clockScaleUpTime};
+  RandomAShootingClock();
+}
+
+void GameManager::RandomAShootingClock() {
+  std::vector<ClockController*> clocks;
+  liveClocks(clocks);
+  if (clocks.empty()) return;
+  ClockController* chosen = clocks[static_cast<size_t>(services().random->range(0, static_cast<int>(clocks.size())))];
+  chosen->isShootingClock = true;
+  chosen->UpdateClockState();
+}
+
+void GameManager::HandleWallEvent() { startRoutine(*this, ShowWalls()); }
+
+Routine GameManager::ShowWalls() {
+  if (GameObject* w = walls.get()) w->setActive(true);
+  co_await WaitForSeconds{static_cast<float>(showWallsTime)};
+  if (GameObject* w = walls.get()) w->setActive(false);
+}
+
+void GameManager::CheckAndSaveLevel(const std::string& key) {
+  if (PreferenceStore* prefs = services().prefs) ProgressRecords::CheckAndSaveLevel(*prefs, key, levelLoaded);
+}
+
+bool GameManager::IsTheLevelSolved(int n) { return ProgressRecords::IsTheLevelSolved(n); }
+bool GameManager::IsTheLevelHasStar(int n) { return ProgressRecords::IsTheLevelHasStar(n); }
+bool GameManager::LevelStarCollected(int n) { return ProgressRecords::LevelStarCollected(n); }
+bool GameManager::BulletTimeStar(int n) { return ProgressRecords::BulletTimeStar(n); }
+
+void GameManager::AddGems(int amount) {
+  PreferenceStore* prefs = services().prefs;
+  if (!prefs) return;
+  long long next = static_cast<long long>(prefs->getInt(GEMS_COUNT, 0)) + amount;
+  // Saturate instead of wrapping, and never store a debt.
+  next = std::clamp<long long>(next, 0, INT_MAX);
+  prefs->setInt(GEMS_COUNT, static_cast<int>(next));
+  OnCurrencyChangedEvent.raise(static_cast<int>(next));
+}
+
+int GameManager::GetGems() const {
+  PreferenceStore* prefs = services().prefs;
+  return prefs ? std::max(0, prefs->getInt(GEMS_COUNT, 0)) : 0;
+}
+
+void GameManager::PlayCue(const char* cue) const {
+  if (SoundManager* s = SoundManager::Instance()) s->PlaySound(cue);
+}
+
+void GameManager::SpawnEffect(const ObjectTemplate& effect, Vec3 position, bool destroyAfterLifetime) {
+  if (!effect) return;
+  GameObject& fx = scene().instantiate(effect, position);
+  if (auto* p = fx.getComponent<ParticleSystem>()) {
+    p->play();
+    if (destroyAfterLifetime) scene().destroy(fx, p->settings.startLifetime.max);
+  }
+}
+
+void GameManager::PlayEffectAt(GameObject* effect, Vec3 position) {
+  if (!effect) return;
+  effect->transform().setPosition(position);
+  effect->setActive(true);
+  if (auto* p = effect->getComponent<ParticleSystem>()) p->play();
+}
+
+void GameManager::ShowGameOverEffectLater() { startRoutine(*this, GameOverEffect()); }
+
+Routine GameManager::GameOverEffect() {
+  co_await WaitForSeconds{0.3f};
+  SpawnEffect(gameOverParticle, Vec3{PlayView::viewportToWorld({0.5f, 1.0f}), 0}, true);
+}
+
+void GameManager::AskTutorialSteps() {
+  // Each step shows once per installation; the tutorial decides.
+  std::vector<int> steps;
+  if (levelLoaded == 1) steps.push_back(0);
+  if (levelLoaded >= 6) steps.push_back(1);
+  if (levelLoaded >= 9) steps.push_back(2);
+  if (levelLoaded >= 100) steps.push_back(3);
+  for (int step : steps) tutorialStepsAsked.push_back(step);
+}
+
+void GameManager::onDestroy() {}
+
+}  // namespace game

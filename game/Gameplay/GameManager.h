@@ -1,0 +1,160 @@
+#pragma once
+// Runs one attempt in the play scene: holds the menu's choices for it, builds the level's
+// objects from its records, owns the attempt's state machine and turns the success and
+// failure flags raised by clocks and bullet into the final state, once.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/routines/Routine.h"
+#include "game/Gameplay/GameTypes.h"
+#include "game/Gameplay/LevelData.h"
+
+namespace engine {
+class ObjectPool;
+class ParticleSystem;
+}
+
+namespace game {
+
+class BulletTrailController;
+class BulletTimeController;
+class BulletTimeVFXController;
+class ClockController;
+class GameplayUI;
+class TutorialController;
+
+class GameManager : public engine::Behaviour {
+ public:
+  // Raised on every change of GameState with (newState, oldState).
+  static engine::Event<GameState, GameState> GameStateChanged;
+  // Raised on every change of the gem wallet with the new balance.
+  static engine::Event<int> OnCurrencyChangedEvent;
+
+  static inline const std::string GEMS_COUNT = "GEMS";
+  static inline const std::string LEVEL_SOLVED = "LevelSolved";
+  static inline const std::string LEVEL_HAS_STAR = "LevelHasStar";
+  static inline const std::string LEVEL_STAR_COLLECTED = "LevelStarCollected";
+  static inline const std::string LEVEL_STAR_BY_BULLETTIME = "StarByBulletTime";
+  static inline const std::string MAX_LEVEL_SOLVED = "MaxLevelSolved";
+
+  // The menu's choices for the next attempt; they survive scene loads.
+  static inline int levelLoaded = 0;
+  static inline GameMode gameMode = GameMode::Endless;
+  static inline GameRewardType rewardType = GameRewardType::OnlyCoin;
+
+  // Scene data.
+  GameEnvironment gameEnvironment = GameEnvironment::PLAY;
+  engine::Handle<engine::ObjectPool> shootParticlePool;
+  engine::Handle<BulletTrailController> bulletTrailPool;
+  engine::Handle<engine::ParticleSystem> coinParticle;
+  engine::Handle<engine::ParticleSystem> gemBlastParticle;
+  engine::Handle<engine::ObjectPool> barrelImpactPool;
+  engine::Handle<TutorialController> tutorial;
+  engine::Handle<engine::GameObject> retryButton;
+  engine::ObjectTemplate bulletTimeParticleVFX;
+  engine::Handle<BulletTimeController> bulletTimeController;
+  engine::Handle<GameplayUI> gameplayUI;
+  engine::ObjectTemplate bulletTemplate;
+  engine::ObjectTemplate normalClockTemplate, changeDir180Barrel, hazardTemplate,
+      hazardWallTemplate, starTemplate, ninetyAngleBarrel, randomDirectionBarrel, ninetyBack;
+  engine::Handle<engine::GameObject> walls;
+  engine::ObjectTemplate morningStar, levelGem, reflectWall, lightningHazardTemplate,
+      dartHazardTemplate, draggableBarrel, portalTemplate, portalAssemblerTemplate;
+  // Effects that live in the scene and are moved where they play...
+  engine::Handle<engine::GameObject> completeCircuitParticle, deathParticle;
+  // ...and effects created where they play.
+  engine::ObjectTemplate passLevelWithStarParticle, passLevelParticle, gameOverParticle;
+
+  int currentBulletTimeTrys = 0;
+  bool gameOver = false;
+  bool passLevel = false;
+  float getStarTime = 0;
+  bool stopCheck = false;
+  float bulletSpeed = 10;
+  int showWallsTime = 10;
+  float clockScaleUpTime = 0.3f;
+  float clockScaleDownTime = 0.3f;
+  float clockScaleBounceTime = 0.1f;
+  bool allowShooting = true;
+  bool scenarioStarCollected = false;
+  bool gemCollected = false;
+  std::optional<LevelData> _currentLevelData;
+  float maxClockScale = 0.7f;
+  float minClockScale = 0.4f;
+  double startLevelTime = 0;
+  bool isBigBulletClock = false;
+  // Tutorial steps asked for by this attempt, in order (the tutorial overlay shows them).
+  std::vector<int> tutorialStepsAsked;
+
+  GameState getGameState() const { return _gameState; }
+  // Writing the current value does nothing; any other raises GameStateChanged.
+  void setGameState(GameState state);
+
+  static bool LevelExistsVerify(int level);
+  bool LevelExists(int level) const { return LevelExistsVerify(level); }
+
+  const engine::ObjectTemplate& GetClock(ClockType clockType) const;
+  // Builds one object from a level record; none when the record creates nothing.
+  engine::GameObject* CreateClockByClockData(ClockData record);
+
+  void HandleShootButton();
+  void OnStarCollected(engine::Vec3 position);
+  void OnGemCollected(engine::Vec3 position);
+  void UpdateBulletTimeText();
+
+  // Special-clock events, raised by a clock that has just taken the bullet.
+  void HandleBigBulletEvent();
+  void HandleFillGridEvent();
+  void HandleChangeSpeedEvent(bool isTurnDown);
+  void HandleWallEvent();
+  ClockController* CreateClockByPosition(engine::Vec2 pos, const engine::ObjectTemplate& clockTemplate);
+  void RandomAShootingClock();
+
+  void CheckAndSaveLevel(const std::string& key);
+  static bool IsTheLevelSolved(int levelNumber);
+  static bool IsTheLevelHasStar(int levelNumber);
+  static bool LevelStarCollected(int levelId);
+  static bool BulletTimeStar(int levelId);
+
+  void AddGems(int amount);
+  int GetGems() const;
+
+  BulletTrailController* BulletTrailPool() const { return bulletTrailPool.get(); }
+  engine::ObjectPool* BarrelImpactPool() const { return barrelImpactPool.get(); }
+  const engine::ObjectTemplate& BulletTimeVFX() const { return bulletTimeParticleVFX; }
+  engine::ObjectPool* getShootParticlePool() const { return shootParticlePool.get(); }
+
+  // Plays a named sound cue through the sound manager.
+  void PlayCue(const char* cue) const;
+  // Creates a one-shot effect from a template, destroyed after its lifetime.
+  void SpawnEffect(const engine::ObjectTemplate& effect, engine::Vec3 position, bool destroyAfterLifetime);
+  // Moves a scene effect to a position, activates it and plays it.
+  static void PlayEffectAt(engine::GameObject* effect, engine::Vec3 position);
+  // The top centre of the view, 0.3 s of game time after a failed shot.
+  void ShowGameOverEffectLater();
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  engine::Routine WaitForClockScaleUp();
+  engine::Routine WaitAndRandomAShootingClock();
+  engine::Routine ShowWalls();
+  engine::Routine GameOverEffect();
+  void SendLevelEvent(const char* prefix, bool withTime);
+  void AskTutorialSteps();
+  void liveClocks(std::vector<ClockController*>& out) const;
+
+  GameState _gameState = GameState::Prepare;
+};
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/Gameplay/ProgressRecords.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace game::ProgressRecords {
+
+namespace {
+
+engine::PreferenceStore* usedStore = nullptr;
+
+std::optional<int> readEntry(std::string_view piece) {
+  std::size_t first = piece.find_first_not_of(" \t");
+  std::size_t last = piece.find_last_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  piece = piece.substr(first, last - first + 1);
+  if (piece.front() == '+') piece.remove_prefix(1);
+  int value = 0;
+  auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+  if (ec != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
+  return value;
+}
+
+// The entries of a list text: every piece but the last, which follows the final ";".
+std::vector<int> entries(std::string_view key, std::string_view text) {
+  std::vector<int> out;
+  int bad = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(';', start)) != std::string_view::npos; start = end + 1) {
+    if (auto n = readEntry(text.substr(start, end - start))) out.push_back(*n);
+    else ++bad;
+  }
+  if (bad > 0)
+    engine::logWarn("progress \"" + std::string(key) + "\": " + std::to_string(bad) +
+                    " piece(s) that are not level numbers skipped");
+  return out;
+}
+
+bool listed(const std::vector<int>& list, int n) {
+  for (int e : list)
+    if (e == n) return true;
+  return false;
+}
+
+}  // namespace
+
+void CheckAndSaveLevel(engine::PreferenceStore& prefs, std::string_view key, int levelLoaded) {
+  std::string text = prefs.getString(key);
+  if (!listed(entries(key, text), levelLoaded)) {
+    // Never glue a number onto an entry that lost its ";" ("3" + "1;" would read as 31).
+    if (!text.empty() && text.back() != ';') {
+      engine::logWarn("progress \"" + std::string(key) + "\" did not end with \";\"; closed it");
+      text += ';';
+    }
+    prefs.setString(key, text + std::to_string(levelLoaded) + ";");
+  }
+  if (key == LEVEL_SOLVED) {
+    int highest = 1;
+    for (int e : entries(key, prefs.getString(key)))
+      if (e > highest) highest = e;
+    prefs.setInt(MAX_LEVEL_SOLVED, highest);
+  }
+}
+
+bool IsListed(const engine::PreferenceStore& prefs, std::string_view key, int levelNumber) {
+  return listed(entries(key, prefs.getString(key)), levelNumber);
+}
+
+bool IsTheLevelSolved(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_SOLVED, n); }
+bool IsTheLevelHasStar(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_HAS_STAR, n); }
+bool LevelStarCollected(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_STAR_COLLECTED, n); }
+bool BulletTimeStar(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_STAR_BY_BULLETTIME, n); }
+
+void use(engine::PreferenceStore* prefs) { usedStore = prefs; }
+bool IsTheLevelSolved(int n) { return usedStore && IsTheLevelSolved(*usedStore, n); }
+bool IsTheLevelHasStar(int n) { return usedStore && IsTheLevelHasStar(*usedStore, n); }
+bool LevelStarCollected(int n) { return usedStore && LevelStarCollected(*usedStore, n); }
+bool BulletTimeStar(int n) { return usedStore && BulletTimeStar(*usedStore, n); }
+
+}  // namespace game::ProgressRecords
