@@ -75,7 +75,8 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   ScreenshotOptions shot;
   std::string sizeText;
   CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a scene off-screen to a PNG");
-  screenshot->add_option("--scene", shot.scene, "Scene to render")->check(CLI::IsMember({"GameScene", "FirstScene"}));
+  screenshot->add_option("--scene", shot.scene, "Scene to render")
+      ->check(CLI::IsMember({"SplashScene", "GameScene", "FirstScene"}));
   screenshot->add_option("--level", shot.level, "Level number")->check(CLI::Range(1, 1000000));
   screenshot->add_option("--at", shot.at, "Seconds into the attempt")->check(CLI::Range(0.0, 3600.0));
   screenshot->add_option("--size", sizeText, "Image size WxH");

@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/InputRouter.h"
+#include "engine/platform/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -83,6 +84,7 @@ struct GameRuntime::Impl {
   std::unique_ptr<ResourceStore> resources;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Analytics> analytics;
+  Localization localization;
   std::unique_ptr<SceneManager> scenes;
   std::unique_ptr<RoutineRunner> routines;
   std::unique_ptr<PhysicsWorld> physics;
@@ -120,6 +122,10 @@ struct GameRuntime::Impl {
     resources = std::make_unique<ResourceStore>(ResourceStore::locateRoot(programDir()));
     if (config.common.levelsFile) resources->overrideText("LevelsData", *config.common.levelsFile);
     services.resources = resources.get();
+    localization.loadFile(resources->root() / "Localization" / "Translations.csv");
+    if (!localization.setLanguage(config.common.lang))
+      logWarn("language \"" + config.common.lang + "\" is not available; using " + std::string(localization.language()));
+    services.localization = &localization;
     game::Levels::use(*resources);
 
     AudioOptions audioOptions;

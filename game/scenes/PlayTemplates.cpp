@@ -47,21 +47,25 @@ template <class Controller>
 ObjectTemplate clock(const char* name, const char* body, ClockType type) {
   return ObjectTemplate(name, [body, type](GameObject& root) {
     root.setLayer(layers::Clock);
-    sprite(root, body, {1.15f, 1.15f}, SortingLayer::Default, 0);
+    sprite(root, body, {1.0f, 1.0f}, SortingLayer::Default, 0);
     trigger(root, 0.5f);
     root.addComponent<Controller>();
     auto& clock = root.addComponent<ClockController>();
     clock.clockType = type;
 
+    // The arrow art's tip sits 0.6 above its centre, where the tip child is.
     GameObject& arrow = child(root, "Arrow");
     child(arrow, "ArrowTip", {0, 0.6f, 0});
-    sprite(child(arrow, "ArrowHead", {0, 0.56f, 0}), art::kArrow, {0.42f, 0.34f}, SortingLayer::Default, 2);
-    GameObject& guide = child(arrow, "AimGuide", {0, 1.85f, 0});
-    sprite(guide, art::kAimGuide, {0.16f, 2.4f}, SortingLayer::Default, 1).setColor(Color::white().withAlpha(0));
+    sprite(arrow, art::kArrow, {0.4f, 1.6f}, SortingLayer::Default, 2);
+    sprite(child(arrow, "ShootingGlow"), art::kShootingGlow, {1.4f, 1.4f}, SortingLayer::Default, -1);
+    GameObject& guide = child(arrow, "AimGuide", {0, 0.6f, 0});
+    auto& guideSprite = sprite(guide, art::kAimGuide, {0.16f, 3.0f}, SortingLayer::Default, 1);
+    guideSprite.setPivot({0.5f, 0.0f});
+    guideSprite.setColor(Color::white().withAlpha(0));
     arrow.setActive(false);
 
     GameObject& indicator = child(root, "DirectionIndicator", {0, 0, 0});
-    sprite(indicator, art::kDirectionIndicator, {0.62f, 0.62f}, SortingLayer::Default, 3);
+    sprite(indicator, art::kDirectionIndicator, {1.4f, 1.4f}, SortingLayer::Default, 3);
     indicator.setActive(false);
 
     clock.arrow = arrow;
