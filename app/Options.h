@@ -17,6 +17,9 @@ struct CommonOptions {
   std::string lang = "en";
   bool verbose = false;
   int level = 0;  // the window's level; 0: the first playable one
+  // The window's scripted input and automatic exit (smoke tests, demos).
+  std::optional<std::filesystem::path> playInput;
+  std::optional<double> quitAfter;
 };
 
 enum class AdsMode { None, Ok, Fail, Slow };

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
 
 #include "app/FileLog.h"
 #include "app/GameRuntime.h"
+#include "app/InputScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -95,6 +97,17 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime.prefs()));
     runtime.loadScene(game::scenes::kSplashScene);
 
+    std::vector<ScriptedInput> script;
+    if (common.playInput) {
+      std::ifstream in(*common.playInput);
+      if (!in) {
+        err << "vantorix: cannot read " << common.playInput->string() << '\n';
+        return 1;
+      }
+      script = parseInputScript(in, 60);
+    }
+    size_t nextInput = 0;
+
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double endedAt = -1;
@@ -133,6 +146,9 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>((now - last) / freq);
       last = now;
+      double elapsed = runtime.time().unscaledTime();
+      while (nextInput < script.size() && script[nextInput].t <= elapsed) deliverInput(runtime, script[nextInput++]);
+      if (common.quitAfter && elapsed >= *common.quitAfter) running = false;
       runtime.runFrame(dt);
       moveOnAfterAttempt(runtime, endedAt, runtime.time().unscaledTime());
     }

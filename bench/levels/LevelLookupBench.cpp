@@ -11,6 +11,7 @@
 #include <rapidjson/document.h>
 #include <simdjson.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>

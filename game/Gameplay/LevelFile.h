@@ -87,6 +87,11 @@ class LevelFile {
   mutable std::unique_ptr<LevelRecordReader> reader_;
 };
 
+// The lookup in the shape the level window's callers use: (number, the piece array).
+inline std::optional<LevelData> LoadLevelData(int levelNumber, const LevelFile& levelData) {
+  return levelData.LoadLevelData(levelNumber);
+}
+
 // Splits at every ";" (N separators give N + 1 pieces), keeping at most `maxPieces`.
 std::vector<std::string_view> splitPieces(std::string_view text,
                                           std::size_t maxPieces = levelLimits::kMaxPieces);

@@ -38,7 +38,7 @@ TEST(LevelFile, TwoRecordsGiveThreePiecesAndTheLastIsNeverRead) {
   EXPECT_TRUE(file.LevelExists(2));
   EXPECT_FALSE(file.LevelExists(3));
   ASSERT_TRUE(file.LoadLevelData(2));
-  EXPECT_EQ(file.LoadLevelData(2)->levelNumber, 2);
+  EXPECT_EQ(LoadLevelData(2, file)->levelNumber, 2);
   EXPECT_FALSE(file.LoadLevelData(3));
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();  // the empty third piece is not parsed
 }
