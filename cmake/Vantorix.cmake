@@ -3,6 +3,11 @@
 # Our own code builds with all warnings as errors; third-party headers come in as SYSTEM.
 function(vx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports uninitialised members inside std::variant and std::optional at -O2 that
+  # cannot happen; its own bug tracker has many of these. Clang keeps the check.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
 endfunction()
 
 # vx_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])

@@ -7,8 +7,14 @@
 
 namespace game {
 
+class GameManager;
+
 class HazardController : public ClockController {
  public:
+  // A saw's speed along its walls; the saw's wall placement clears it. Nothing else reads it.
+  float speed = 0;
+  // Read by no operation: a hazard never asks the game manager for anything.
+  engine::Handle<GameManager> gameManager;
   engine::Handle<TweenBaseController> tweenController;
 
   // Does not run the clock's own creation step: hazards keep no game manager reference,

@@ -90,9 +90,11 @@ void ClockController::onTriggerEnter2D(GameObject& other) {
     if (!c->gameObject().destroyPending() && isCountable(c->clockType)) ++countable;
 
   bool play = gm && gm->gameEnvironment == GameEnvironment::PLAY;
+  // An Endless run has no level of its own: it never writes the Quest progress records.
+  bool quest = GameManager::gameMode == GameMode::Quest;
   if (countable == 1) {
     if (play) {
-      gm->CheckAndSaveLevel(GameManager::LEVEL_SOLVED);
+      if (quest) gm->CheckAndSaveLevel(GameManager::LEVEL_SOLVED);
       GameManager::PlayEffectAt(gm->completeCircuitParticle.get(), transform().position());
       GameplayUI* ui = gm->gameplayUI.get();
       bool timeStarLost = ui && ui->stopCountTime;
@@ -102,7 +104,7 @@ void ClockController::onTriggerEnter2D(GameObject& other) {
         gm->SpawnEffect(gm->passLevelParticle, {0, 0, 0}, true);
       } else {
         gm->PlayCue("passLevelWithStar");
-        gm->CheckAndSaveLevel(GameManager::LEVEL_HAS_STAR);
+        if (quest) gm->CheckAndSaveLevel(GameManager::LEVEL_HAS_STAR);
         if (ui) ui->isCompleteWithStar = true;
         gm->SpawnEffect(gm->passLevelWithStarParticle, {0, 0, 0}, false);
       }
@@ -134,6 +136,7 @@ void ClockController::onTriggerEnter2D(GameObject& other) {
     }
     if (auto* bullet = other.getComponent<BulletController>()) bullet->DespawnBulletTrail();
   }
+  if (gm) gm->EndlessClockReached(*this);
   scene().destroy(other);
 }
 

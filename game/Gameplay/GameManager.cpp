@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "game/Barrels/PortalAssemblerController.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/ClockController.h"
+#include "game/Gameplay/EndlessClockGenerator.h"
 #include "game/Gameplay/Levels.h"
 #include "game/Gameplay/PlayView.h"
 #include "game/Gameplay/BulletController.h"
@@ -73,6 +75,8 @@ void GameManager::start() {
     for (const ClockData& record : _currentLevelData->listClockData) CreateClockByClockData(record);
     if (services().clock) startLevelTime = services().clock->now();
     SendLevelEvent("LevelLoaded_", false);
+  } else if (gameMode == GameMode::Endless) {
+    StartEndlessRun();
   }
   setGameState(GameState::Playing);
 }
@@ -109,8 +113,10 @@ GameObject* GameManager::CreateClockByClockData(ClockData record) {
     return nullptr;
   if (record.clockType == ClockType::PORTAL_ASSEMBLER && record.portals.size() < 2) {
     // A pair cannot be placed from fewer than two entries: build nothing rather than half.
-    logError("level " + std::to_string(levelLoaded) +
-             ": a portal pair record has fewer than two portals; skipped");
+    char where[64];
+    std::snprintf(where, sizeof where, "(%g, %g)", record.position.x, record.position.y);
+    logError("level " + std::to_string(levelLoaded) + ": the portal pair record at " + where + " has " +
+             std::to_string(record.portals.size()) + " portal entries of the 2 it needs; skipped");
     return nullptr;
   }
   const ObjectTemplate& tmpl = GetClock(record.clockType);
@@ -182,10 +188,12 @@ void GameManager::update() {
     std::vector<Handle<ClockController>> handles(clocks.begin(), clocks.end());
     for (auto& h : handles)
       if (h) h->ScaleDownAndDestroy();
+    SaveBestEndlessScore();
   } else if (passLevel && !stopCheck) {
     stopCheck = true;
     setGameState(GameState::LevelCompleted);
     SendLevelEvent("LevelCompleted_", true);
+    SaveBestEndlessScore();
   }
 }
 
@@ -256,9 +264,13 @@ void GameManager::HandleFillGridEvent() {
   std::vector<ClockController*> clocks;
   scene().findObjectsOfType(clocks);
   for (ClockController* c : clocks) scene().destroy(c->gameObject());
-  for (Transform* spawn : transform().children()) {
-    Vec3 p = spawn->position();
-    CreateClockByPosition(p.xy(), normalClockTemplate);
+  if (gameMode == GameMode::Endless) {
+    EndlessClockGenerator(*this).FillSpawnPoints();
+  } else {
+    for (Transform* spawn : transform().children()) {
+      Vec3 p = spawn->position();
+      CreateClockByPosition(p.xy(), normalClockTemplate);
+    }
   }
   startRoutine(*this, WaitAndRandomAShootingClock());
 }
@@ -290,6 +302,38 @@ void GameManager::RandomAShootingClock() {
   ClockController* chosen = clocks[static_cast<size_t>(services().random->range(0, static_cast<int>(clocks.size())))];
   chosen->isShootingClock = true;
   chosen->UpdateClockState();
+  if (gameMode == GameMode::Endless) EndlessClockGenerator(*this).KeepAWayOn(*chosen);
+}
+
+// Endless: the field is filled from the spawn points and a random clock is armed, as the
+// fill-grid event does; with nothing to fill, the run is over before it began.
+void GameManager::StartEndlessRun() {
+  endlessScore = 0;
+  if (PreferenceStore* prefs = services().prefs) {
+    bestEndlessScore = prefs->getInt(BEST_ENDLESS_SCORE, 0);
+    if (bestEndlessScore < 0) {
+      logWarn("stored " + BEST_ENDLESS_SCORE + " " + std::to_string(bestEndlessScore) + " is negative; read as 0");
+      bestEndlessScore = 0;
+    }
+  }
+  if (transform().childCount() == 0 || EndlessClockGenerator(*this).FillSpawnPoints() == 0) {
+    logWarn("Endless: the play scene has no spawn points to fill; the run ends");
+    gameOver = true;
+    return;
+  }
+  startRoutine(*this, WaitAndRandomAShootingClock());
+}
+
+void GameManager::EndlessClockReached(ClockController& clock) {
+  if (gameMode != GameMode::Endless || stopCheck) return;
+  ++endlessScore;
+  if (clock.isShootingClock) EndlessClockGenerator(*this).KeepAWayOn(clock);
+}
+
+void GameManager::SaveBestEndlessScore() {
+  if (gameMode != GameMode::Endless || endlessScore <= bestEndlessScore) return;
+  bestEndlessScore = endlessScore;
+  if (PreferenceStore* prefs = services().prefs) prefs->setInt(BEST_ENDLESS_SCORE, bestEndlessScore);
 }
 
 void GameManager::HandleWallEvent() { startRoutine(*this, ShowWalls()); }

@@ -93,6 +93,23 @@ class GameManager : public engine::Behaviour {
   // Tutorial steps asked for by this attempt, in order (the tutorial overlay shows them).
   std::vector<int> tutorialStepsAsked;
 
+  // Endless: the clock generator's tuning (EndlessClockGenerator), the run's score (the
+  // clocks reached) and the best score, kept under BEST_ENDLESS_SCORE.
+  static inline const std::string BEST_ENDLESS_SCORE = "BEST_ENDLESS_SCORE";
+  float unusualClockFrequency = 0.5f;
+  float bigBulletClockFrequency = 0.5f;
+  float fillGridClockFrequency = 0.5f;
+  float speedUpClockFrequency = 0.5f;
+  float speedDownClockFrequency = 0.5f;
+  float wallClockFrequency = 0.5f;
+  int maxClocks = 15;
+  float minArrowRotatingSpeed = 50;  // degrees per second
+  float maxArrowRotatingSpeed = 300;
+  float bigBulletScaleUp = 3;  // declared for the big bullet; the bullet does not change
+  float bigBulletTime = 5;
+  int endlessScore = 0;
+  int bestEndlessScore = 0;
+
   GameState getGameState() const { return _gameState; }
   // Writing the current value does nothing; any other raises GameStateChanged.
   void setGameState(GameState state);
@@ -116,6 +133,8 @@ class GameManager : public engine::Behaviour {
   void HandleWallEvent();
   ClockController* CreateClockByPosition(engine::Vec2 pos, const engine::ObjectTemplate& clockTemplate);
   void RandomAShootingClock();
+  // Endless: a clock that the bullet reached counts; one that took it gets a way on.
+  void EndlessClockReached(ClockController& clock);
 
   void CheckAndSaveLevel(const std::string& key);
   static bool IsTheLevelSolved(int levelNumber);
@@ -153,6 +172,8 @@ class GameManager : public engine::Behaviour {
   void SendLevelEvent(const char* prefix, bool withTime);
   void AskTutorialSteps();
   void liveClocks(std::vector<ClockController*>& out) const;
+  void StartEndlessRun();
+  void SaveBestEndlessScore();
 
   GameState _gameState = GameState::Prepare;
 };

@@ -35,8 +35,8 @@ void FindsSibling::awake() { foundInAwake = getComponent<Sibling>() != nullptr; 
 }  // namespace
 
 TEST(Scene, LifecycleRunsInOrderAcrossFrames) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still reports
   BareEngine e;
-  std::vector<std::string> log;
   GameObject& go = e.scene().createObject("a");
   go.addComponent<Recorder>(&log, "a");
   EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable"}));
@@ -83,8 +83,8 @@ TEST(Scene, DelayedDestroyUsesGameTime) {
 }
 
 TEST(Scene, InactiveObjectsAwakeOnFirstActivationAndAreNotFound) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown still reports
   BareEngine e;
-  std::vector<std::string> log;
   GameObject& go = e.scene().createObject("hidden");
   go.setActive(false);
   go.addComponent<Recorder>(&log, "h");

@@ -12,6 +12,10 @@
 #include "engine/core/Scene.h"
 
 // Counts allocations so that a test can show the runner's steady state allocates nothing.
+// The replacements pair malloc with free on purpose; GCC cannot see that at -O2.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<long> gAllocations{0};
 }

@@ -1,0 +1,70 @@
+#pragma once
+// Screenshot capture and the share sheet. captureScreen grabs what the screen shows (the
+// last drawn frame) and keeps it as the captured image; shareImage hands that image on.
+// On the desktop the picture is a PNG in the pictures folder, "sharing" copies its path to
+// the clipboard, and notice() says where it went for the window to show.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Renderer;
+
+class ScreenshotShare {
+ public:
+  virtual ~ScreenshotShare() = default;
+  // `done` runs once the capture has finished, whether or not an image was taken.
+  virtual void captureScreen(std::function<void()> done) = 0;
+  virtual bool hasCapturedImage() const = 0;
+  virtual const std::filesystem::path& capturedImage() const = 0;
+  virtual void shareImage(const std::string& text) = 0;
+};
+
+// Takes no pictures; captureScreen only calls back.
+class NullScreenshotShare final : public ScreenshotShare {
+ public:
+  void captureScreen(std::function<void()> done) override {
+    if (done) done();
+  }
+  bool hasCapturedImage() const override { return false; }
+  const std::filesystem::path& capturedImage() const override { return none_; }
+  void shareImage(const std::string&) override {}
+
+ private:
+  std::filesystem::path none_;
+};
+
+class DesktopScreenshotShare final : public ScreenshotShare {
+ public:
+  // `renderer` (may be null: nothing to capture) must outlive this. `localNow` gives the
+  // local time in seconds since the epoch, which names the files.
+  DesktopScreenshotShare(Renderer* renderer, std::filesystem::path folder, std::function<double()> localNow);
+
+  void captureScreen(std::function<void()> done) override;
+  bool hasCapturedImage() const override { return !captured_.empty(); }
+  const std::filesystem::path& capturedImage() const override { return captured_; }
+  void shareImage(const std::string& text) override;
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // The last line for the player about a capture or share, and a count that changes with it.
+  const std::string& notice() const { return notice_; }
+  uint64_t noticeSerial() const { return noticeSerial_; }
+
+ private:
+  void say(std::string text);
+
+  Renderer* renderer_;
+  std::filesystem::path folder_;
+  std::function<double()> localNow_;
+  std::filesystem::path captured_;
+  std::string notice_;
+  uint64_t noticeSerial_ = 0;
+};
+
+// $XDG_PICTURES_DIR, else ~/Pictures; `fallback` when neither can be named.
+std::filesystem::path picturesFolder(const std::filesystem::path& fallback);
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Services.h"
+#include "engine/platform/Localization.h"
+
+namespace engine {
+
+void Text::setText(std::string text) {
+  term_.clear();
+  params_ = nullptr;
+  text_ = std::move(text);
+}
+
+void Text::setTerm(std::string term, const ParameterSource* params) {
+  term_ = std::move(term);
+  params_ = params;
+  translate();
+}
+
+void Text::translate() {
+  if (term_.empty()) return;
+  Localization* loc = services().localization;
+  text_ = loc ? loc->translate(term_, params_) : term_;
+}
+
+void Text::listen(bool on) {
+  Localization* loc = services().localization;
+  if (!loc) return;
+  if (on && listener_ == 0) {
+    listener_ = loc->addListener([this] { translate(); });
+  } else if (!on && listener_ != 0) {
+    loc->removeListener(listener_);
+    listener_ = 0;
+  }
+}
+
+// Texts listen only while enabled, and catch up with a change they missed when enabled again.
+void Text::onEnable() {
+  listen(true);
+  translate();
+}
+void Text::onDisable() { listen(false); }
+void Text::onDestroy() { listen(false); }
+
+float Text::fittingSize(Renderer& renderer, RectF rect) {
+  if (!shrink_ || minSize_ >= size_) return size_;
+  if (fittedText_ == text_ && fittedBox_ == Vec2{rect.w, rect.h} && fittedSize_ > 0) return fittedSize_;
+  TextStyle style;
+  style.weight = weight_;
+  style.wrapWidth = wrap_ ? rect.w : 0;
+  auto fits = [&](float s) {
+    style.size = s;
+    Vec2 m = renderer.measureText(text_, style);
+    return m.x <= rect.w + 0.5f && m.y <= rect.h + 0.5f;
+  };
+  float best = minSize_;
+  if (fits(size_)) {
+    best = size_;
+  } else {
+    // Whole pixel sizes, by halving the range.
+    int lo = static_cast<int>(minSize_), hi = static_cast<int>(size_);
+    while (lo < hi) {
+      int mid = (lo + hi + 1) / 2;
+      if (fits(static_cast<float>(mid))) lo = mid;
+      else hi = mid - 1;
+    }
+    best = static_cast<float>(lo);
+  }
+  fittedText_ = text_;
+  fittedBox_ = {rect.w, rect.h};
+  fittedSize_ = best;
+  return best;
+}
+
+void Text::draw(Renderer& renderer, RectF rect, float alpha) {
+  Color c = drawColor(alpha);
+  if (c.a <= 0 || text_.empty()) return;
+  TextStyle style;
+  style.size = fittingSize(renderer, rect);
+  style.weight = weight_;
+  style.color = c;
+  style.align = align_;
+  style.wrapWidth = wrap_ ? rect.w : 0;
+  drawnSize_ = style.size;
+  Vec2 box = renderer.measureText(text_, style);
+  float x = align_ == TextAlign::Left ? rect.x : align_ == TextAlign::Right ? rect.x + rect.w : rect.x + rect.w * 0.5f;
+  float y = rect.y;
+  if (valign_ == VerticalAlign::Middle) y += (rect.h - box.y) * 0.5f;
+  else if (valign_ == VerticalAlign::Bottom) y += rect.h - box.y;
+  renderer.drawText(text_, Space::Canvas, {x, y}, style);
+}
+
+}  // namespace engine

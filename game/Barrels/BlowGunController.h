@@ -1,0 +1,53 @@
+#pragma once
+// The dart launcher: a hazard that fires a dart towards its aim marker every shootDelay
+// seconds of game time. Its tween controller does not move it; it only hands the level
+// record's timings over (waitTime is the delay, movementVelocity the dart speed).
+
+#include "engine/core/Math.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/routines/Routine.h"
+#include "game/Barrels/HazardController.h"
+
+namespace game {
+
+class BlowGunController : public HazardController {
+ public:
+  float shootDelay = 10;  // seconds between darts
+  float dartSpeed = 10;   // world units per second
+  bool canShoot = false;  // a dart leaves on the next frame while true
+  engine::ObjectTemplate dartTemplate;
+  // Aim marker, a child: darts fly from the launcher's centre towards it.
+  engine::Handle<engine::GameObject> direction;
+
+  engine::Vec2 DartPosition() const;
+  engine::Vec2 ShootingDirection() const;
+  engine::Quat DartOrientation() const;
+  void EnableShoot() { canShoot = true; }
+
+  void update() override;
+
+ private:
+  engine::Routine WaitNextDartShoot();
+};
+
+class BlowGunTweener : public HazardTweener {
+ public:
+  engine::Handle<BlowGunController> hazardController;
+  void EnableTween() override;
+};
+
+// One dart: flies straight in game time until it leaves the view.
+class DartHazardController : public engine::Behaviour {
+ public:
+  float dartSpeed = 3;
+  engine::Vec2 movingDirection;
+  bool stop = true;
+  engine::Vec2 dartPos;
+
+  void SetSpeed(float speed) { dartSpeed = speed; }
+
+  void start() override;
+  void update() override;
+};
+
+}  // namespace game

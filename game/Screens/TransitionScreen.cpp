@@ -1,0 +1,100 @@
+#include "game/Screens/TransitionScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAnimation.h"
+
+namespace game {
+
+namespace {
+
+engine::GameObject& rootOf(engine::GameObject& go) {
+  engine::Transform* t = &go.transform();
+  while (t->parent()) t = t->parent();
+  return t->gameObject();
+}
+
+// Above every other canvas of the game.
+constexpr int kCurtainSortingOrder = 1000;
+
+}  // namespace
+
+void TransitionScreen::awake() {
+  engine::GameObject& root = rootOf(gameObject());
+  if (instance_ && instance_.get() != this) {
+    // The first curtain stays, mid-animation or not; this copy goes without a frame on screen.
+    root.setActive(false);
+    scene().destroy(root);
+    return;
+  }
+  instance_ = this;
+  if (engine::SceneManager* scenes = services().scenes) scenes->keepAcrossLoads(root);
+
+  canvasGroup = getComponent<engine::CanvasGroup>();
+  animator = getComponent<engine::UiAnimation>();
+  openHash = engine::UiAnimation::stateHash("Open");
+  closeHash = engine::UiAnimation::stateHash("Close");
+  if (engine::UiAnimation* a = animator.get())
+    endToken_ = a->onStateEnd.subscribe([this](std::string_view) { OnAnimationEnds(); });
+}
+
+void TransitionScreen::onDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+void TransitionScreen::SetScreenStatus(TransitionScreenStatus status, std::function<void()> callback) {
+  onEndCallback = std::move(callback);
+  if (engine::CanvasGroup* g = canvasGroup.get()) {
+    g->setBlocksRaycasts(true);
+    g->setInteractable(true);
+  }
+  if (engine::UiAnimation* a = animator.get()) a->play(status == TransitionScreenStatus::Close ? closeHash : openHash);
+}
+
+void TransitionScreen::OnAnimationEnds() {
+  if (engine::CanvasGroup* g = canvasGroup.get()) {
+    g->setBlocksRaycasts(false);
+    g->setInteractable(false);
+  }
+  if (onEndCallback) {
+    // The callback usually asks for Close, which replaces onEndCallback while it runs.
+    auto callback = onEndCallback;
+    callback();
+  }
+}
+
+void TransitionScreen::Build(engine::GameObject& root) {
+  using namespace engine;
+  Scene& scene = root.scene();
+  root.addComponent<RectTransform>();
+  root.addComponent<Canvas>().setSortingOrder(kCurtainSortingOrder);
+
+  GameObject& panel = scene.createObject("TransitionPanel", &root.transform());
+  panel.addComponent<RectTransform>().stretch();
+  // Idle: invisible and transparent to the pointer.
+  auto& group = panel.addComponent<CanvasGroup>();
+  group.setAlpha(0);
+  group.setBlocksRaycasts(false);
+  group.setInteractable(false);
+  panel.addComponent<Image>("", Color::hex(0x1b1e33));
+
+  GameObject& title = scene.createObject("TransitionTitle", &panel.transform());
+  title.addComponent<RectTransform>().place({0.5f, 0.5f}, {900, 160});
+  auto& text = title.addComponent<Text>("VANTORIX", 96);
+  text.setWeight(FontWeight::Bold);
+  text.setColor(Color::hex(0xf2c14e));
+
+  auto& anim = panel.addComponent<UiAnimation>();
+  anim.addState({.name = "Open", .duration = kOpenSeconds, .ease = Ease::OutQuad, .alpha = 1.0f, .fromAlpha = 0.0f});
+  anim.addState({.name = "Close", .duration = kCloseSeconds, .ease = Ease::InQuad, .alpha = 0.0f, .fromAlpha = 1.0f});
+  panel.addComponent<TransitionScreen>();
+}
+
+}  // namespace game
