@@ -52,6 +52,10 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   cli.add_option("--play-input", common.playInput, "Play this input script in the window (JSON lines)");
   cli.add_option("--quit-after", common.quitAfter, "Close the window after this many seconds")
       ->check(CLI::Range(0.0, 86400.0));
+  std::string windowAdsText = "ok";
+  cli.add_option("--ads", windowAdsText, "House ads in the window: none, ok, fail or slow")
+      ->check(CLI::IsMember({"none", "ok", "fail", "slow"}));
+  cli.add_flag("--mobile", common.mobile, "Behave as on a phone in the window");
 
   SimulateOptions sim;
   std::string dumpText, adsText = "ok";
@@ -84,6 +88,9 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   screenshot->add_option("--at", shot.at, "Seconds into the attempt")->check(CLI::Range(0.0, 3600.0));
   screenshot->add_option("--size", sizeText, "Image size WxH");
   screenshot->add_option("--out", shot.out, "PNG file to write")->required();
+  screenshot->add_option("--mode", shot.mode, "quest or endless")->check(CLI::IsMember({"quest", "endless"}));
+  screenshot->add_option("--reward", shot.reward, "coin or gem")->check(CLI::IsMember({"coin", "gem"}));
+  screenshot->add_option("--input", shot.inputFile, "Input script played before the picture (JSON lines)");
   addCommonOptions(*screenshot, common, nowText);
 
   try {
@@ -117,8 +124,11 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       return 2;
     }
   }
-  sim.ads = adsText == "none" ? AdsMode::None : adsText == "fail" ? AdsMode::Fail
-            : adsText == "slow" ? AdsMode::Slow : AdsMode::Ok;
+  auto adsMode = [](const std::string& text) {
+    return text == "none" ? AdsMode::None : text == "fail" ? AdsMode::Fail : text == "slow" ? AdsMode::Slow : AdsMode::Ok;
+  };
+  sim.ads = adsMode(adsText);
+  common.ads = adsMode(windowAdsText);
   if (!sizeText.empty()) {
     int w = 0, h = 0;
     char x = 0, extra = 0;

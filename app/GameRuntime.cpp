@@ -14,7 +14,14 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/DeviceKeys.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/HouseAds.h"
+#include "engine/platform/MobileServices.h"
+#include "engine/platform/NativeAlerts.h"
+#include "engine/platform/ScreenshotShare.h"
 #include "engine/platform/InputRouter.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/Camera.h"
@@ -28,10 +35,17 @@
 #include "engine/time/LocalClock.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Economy/GemWallet.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/Levels.h"
 #include "game/Gameplay/ProgressRecords.h"
+#include "game/Monetisation/AdDisplayer.h"
+#include "game/Monetisation/HouseAdOverlay.h"
+#include "game/Screens/AlertOverlay.h"
+#include "game/Screens/ShareNotice.h"
 #include "game/Screens/SoundManager.h"
+#include "game/Screens/TransitionScreen.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {
@@ -92,6 +106,14 @@ struct GameRuntime::Impl {
   std::unique_ptr<InputRouter> input;
   std::unique_ptr<RenderSystem> render;
   std::unique_ptr<FrameLoop> loop;
+  std::unique_ptr<UiSystem> ui;
+  // The platform packages (ads, alerts, share, haptics, keys).
+  std::unique_ptr<MobileServices> mobile;
+  std::unique_ptr<HouseAds> ads;
+  std::unique_ptr<DesktopAlerts> alerts;
+  std::unique_ptr<DesktopScreenshotShare> share;
+  std::unique_ptr<Haptics> haptics;
+  DeviceKeys keys;
   double clockOrigin = 0;
 
   explicit Impl(const RuntimeConfig& c) : config(c), random(c.common.seed) {
@@ -116,6 +138,7 @@ struct GameRuntime::Impl {
     services.prefs = prefs.get();
     services.verifiedPrefs = verifiedPrefs.get();
     game::ProgressRecords::use(prefs.get());
+    game::GemWallet::use(verifiedPrefs.get());
     analytics = std::make_unique<Analytics>(ec ? fs::path() : dataDir, &trace);
     services.analytics = analytics.get();
 
@@ -152,8 +175,11 @@ struct GameRuntime::Impl {
     services.renderer = config.renderer;
     render = std::make_unique<RenderSystem>(*scenes, time, config.renderer);
 
+    createPlatformServices();
     loop = std::make_unique<FrameLoop>(time, *scenes);
+    loop->addSystem(&keys);
     loop->addSystem(input.get());
+    loop->addSystem(ads.get());
     loop->addSystem(physics.get());
     loop->addSystem(routines.get());
     loop->addSystem(tweens.get());
@@ -166,12 +192,50 @@ struct GameRuntime::Impl {
     createPersistentObjects();
   }
 
-  // The managers that live for the whole run.
+  // The canvas, and the platform packages as the desktop provides them: house ads (their
+  // availability from --ads), alerts as in-game dialogs, screenshots into the pictures
+  // folder (the data folder in headless runs), controller rumble in the window.
+  void createPlatformServices() {
+    ui = std::make_unique<UiSystem>(services);
+    ui->attach(*input);
+    ui->attach(*render);
+    HouseAdsSettings adSettings;
+    switch (config.ads) {
+      case AdsMode::None: adSettings.mode = HouseAdsMode::None; break;
+      case AdsMode::Ok: adSettings.mode = HouseAdsMode::Ok; break;
+      case AdsMode::Fail: adSettings.mode = HouseAdsMode::Fail; break;
+      case AdsMode::Slow: adSettings.mode = HouseAdsMode::Slow; break;
+    }
+    ads = std::make_unique<HouseAds>(time, adSettings, &trace);
+    alerts = std::make_unique<DesktopAlerts>(&trace);
+    share = std::make_unique<DesktopScreenshotShare>(config.renderer,
+                                                     config.headless ? dataDir : picturesFolder(dataDir),
+                                                     [this] { return clock.now(); });
+    if (config.headless) {
+      haptics = std::make_unique<NullHaptics>();
+    } else {
+      haptics = std::make_unique<ControllerHaptics>();
+    }
+    mobile = std::make_unique<MobileServices>(services);
+    mobile->ads = ads.get();
+    mobile->alerts = alerts.get();
+    mobile->share = share.get();
+    mobile->haptics = haptics.get();
+    mobile->keys = &keys;
+    mobile->isMobilePlatform = config.mobile;
+  }
+
+  // The managers that live for the whole run, and the overlays of the platform packages.
   void createPersistentObjects() {
     Scene& keep = scenes->persistentScene();
     keep.build([&](Scene& s) {
       GameObject& sound = s.createObject("SoundManager");
       sound.addComponent<game::SoundManager>();
+      if (!game::TransitionScreen::Instance()) game::TransitionScreen::Build(s.createObject("TransitionScreen"));
+      s.createObject("AdDisplayer").addComponent<game::AdDisplayer>();
+      game::HouseAdOverlay::Build(s.createObject("HouseAdOverlay"), *ads);
+      game::AlertOverlay::Build(s.createObject("AlertOverlay"), *alerts);
+      game::ShareNotice::Build(s.createObject("ShareNotice"), *share);
     });
   }
 
@@ -179,6 +243,7 @@ struct GameRuntime::Impl {
     // Scenes first: their objects' last callbacks still reach every service.
     scenes.reset();
     game::ProgressRecords::use(nullptr);
+    game::GemWallet::use(nullptr);
   }
 };
 
@@ -192,6 +257,10 @@ Trace& GameRuntime::trace() { return impl_->trace; }
 Time& GameRuntime::time() { return impl_->time; }
 PreferenceStore& GameRuntime::prefs() { return *impl_->prefs; }
 RenderSystem& GameRuntime::renderSystem() { return *impl_->render; }
+UiSystem& GameRuntime::ui() { return *impl_->ui; }
+DesktopAlerts& GameRuntime::alerts() { return *impl_->alerts; }
+DeviceKeys& GameRuntime::keys() { return impl_->keys; }
+HouseAds& GameRuntime::ads() { return *impl_->ads; }
 const RuntimeConfig& GameRuntime::config() const { return impl_->config; }
 const fs::path& GameRuntime::dataDir() const { return impl_->dataDir; }
 

@@ -18,6 +18,10 @@ class Time;
 class PreferenceStore;
 class Renderer;
 class RenderSystem;
+class UiSystem;
+class DesktopAlerts;
+class DeviceKeys;
+class HouseAds;
 }  // namespace engine
 
 namespace game {
@@ -50,6 +54,10 @@ class GameRuntime {
   engine::Time& time();
   engine::PreferenceStore& prefs();
   engine::RenderSystem& renderSystem();
+  engine::UiSystem& ui();
+  engine::DesktopAlerts& alerts();
+  engine::DeviceKeys& keys();
+  engine::HouseAds& ads();
   const RuntimeConfig& config() const;
 
   // Advances the local clock and runs one frame of the given real duration.

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceKeys.h"
 #include "engine/platform/InputRouter.h"
+#include "engine/platform/NativeAlerts.h"
+#include "engine/ui/UiSystem.h"
 #include "game/Gameplay/PlayView.h"
 
 namespace app {
@@ -124,9 +128,26 @@ void deliverInput(GameRuntime& rt, const ScriptedInput& in) {
     case ScriptedInput::Kind::Move: input.move(worldToScreen(in.world)); break;
     case ScriptedInput::Kind::Release: input.release(worldToScreen(in.world)); break;
     case ScriptedInput::Kind::Key:
-    case ScriptedInput::Kind::Click:
+      if (in.text != "back") {
+        engine::logWarn("input line " + std::to_string(in.line) + ": no key \"" + in.text + "\"; skipped");
+        break;
+      }
+      rt.keys().release(in.text);
+      break;
+    case ScriptedInput::Kind::Click: {
+      // A tap on the centre of the element, as a finger would do it.
+      std::optional<Vec2> centre = rt.ui().elementCentre(in.text);
+      if (!centre) {
+        engine::logWarn("input line " + std::to_string(in.line) + ": no UI element \"" + in.text + "\" on screen; skipped");
+        break;
+      }
+      input.press(*centre);
+      input.release(*centre);
+      break;
+    }
     case ScriptedInput::Kind::Alert:
-      engine::logWarn("input line " + std::to_string(in.line) + ": not available in this scene yet; skipped");
+      if (!rt.alerts().answer(in.button))
+        engine::logWarn("input line " + std::to_string(in.line) + ": alert answer skipped");
       break;
   }
 }

@@ -9,6 +9,9 @@
 
 namespace app {
 
+// House ads: none loads, ok loads at once, fail fails to play, slow takes a few seconds.
+enum class AdsMode { None, Ok, Fail, Slow };
+
 struct CommonOptions {
   std::filesystem::path dataDir;  // empty: the platform's per-user data folder
   std::optional<std::filesystem::path> levelsFile;
@@ -20,9 +23,10 @@ struct CommonOptions {
   // The window's scripted input and automatic exit (smoke tests, demos).
   std::optional<std::filesystem::path> playInput;
   std::optional<double> quitAfter;
+  // The window's house ads and whether it behaves as on a phone.
+  AdsMode ads = AdsMode::Ok;
+  bool mobile = false;
 };
-
-enum class AdsMode { None, Ok, Fail, Slow };
 
 struct SimulateOptions {
   std::string scene = "GameScene";
@@ -45,6 +49,9 @@ struct ScreenshotOptions {
   int width = 1080;
   int height = 1920;
   std::filesystem::path out;
+  std::string mode = "quest";
+  std::string reward = "coin";
+  std::optional<std::filesystem::path> inputFile;  // taps played before the picture
 };
 
 // Parses "YYYY-MM-DDTHH:MM[:SS]" (a space may stand for the T) into local seconds since

@@ -1,8 +1,10 @@
 #include "app/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <ostream>
 
@@ -12,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DeviceKeys.h"
 #include "engine/platform/InputRouter.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
@@ -47,28 +50,10 @@ void chooseAttempt(int level) {
   game::GameManager::rewardType = game::GameRewardType::OnlyCoin;
 }
 
-// Until the end panel takes over, an ended attempt moves on by itself: the next level after
-// a success, the same level again after a failure.
-void moveOnAfterAttempt(GameRuntime& rt, double& endedAt, double now) {
-  game::GameManager* gm = rt.gameManager();
-  if (!gm || !gm->stopCheck) {
-    endedAt = -1;
-    return;
-  }
-  if (endedAt < 0) endedAt = now;
-  if (now - endedAt < 2.5) return;
-  endedAt = -1;
-  if (gm->getGameState() == game::GameState::LevelCompleted) {
-    int next = game::GameManager::levelLoaded + 1;
-    chooseAttempt(game::GameManager::LevelExistsVerify(next) ? next : 1);
-  }
-  rt.time().setTimeScale(1);
-  rt.scenes().loadScene(game::scenes::kGameScene);
-}
-
 }  // namespace
 
 int runWindow(const CommonOptions& common, std::ostream& err) {
+  const auto started = std::chrono::steady_clock::now();
   fs::path dataDir = common.dataDir.empty() ? defaultDataDir() : common.dataDir;
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -86,6 +71,13 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     return 1;
   }
 
+  if (auto icon = ResourceStore(resourceRootForProgram()).find("Sprites/icon", {".svg", ".png"})) {
+    if (SDL_Surface* surface = IMG_Load(icon->c_str())) {
+      SDL_SetWindowIcon(renderer->window(), surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+
   int status = 0;
   {
     RuntimeConfig config;
@@ -93,6 +85,8 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     config.common.dataDir = dataDir;
     config.headless = false;
     config.renderer = renderer.get();
+    config.ads = common.ads;
+    config.mobile = common.mobile;
     GameRuntime runtime(config);
     chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime.prefs()));
     runtime.loadScene(game::scenes::kSplashScene);
@@ -110,12 +104,12 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double endedAt = -1;
     bool running = true;
     auto toCanvas = [&](int x, int y) {
       Vec2 screen = renderer->windowToScreen({static_cast<float>(x), static_cast<float>(y)});
       return renderer->camera().screenToCanvas(screen);
     };
+    bool firstFrame = true;
     while (running) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
@@ -131,9 +125,10 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
             if (e.motion.state & SDL_BUTTON_LMASK) runtime.input().move(toCanvas(e.motion.x, e.motion.y));
             break;
           case SDL_KEYDOWN:
+            // The device's back key; closing the window quits.
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
                 e.key.keysym.sym == SDLK_BACKSPACE)
-              running = false;
+              runtime.keys().release("back");
             break;
           case SDL_WINDOWEVENT:
             // Coming back from a minimised or hidden window must not count as one long frame.
@@ -150,7 +145,11 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
       while (nextInput < script.size() && script[nextInput].t <= elapsed) deliverInput(runtime, script[nextInput++]);
       if (common.quitAfter && elapsed >= *common.quitAfter) running = false;
       runtime.runFrame(dt);
-      moveOnAfterAttempt(runtime, endedAt, runtime.time().unscaledTime());
+      if (firstFrame) {
+        firstFrame = false;
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        logInfo("first frame shown " + std::to_string(static_cast<int>(ms)) + " ms after start");
+      }
     }
   }
   renderer.reset();
@@ -175,13 +174,28 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
     config.renderer = renderer.get();
     GameRuntime runtime(config);
     chooseAttempt(options.level);
+    if (options.mode == "endless") game::GameManager::gameMode = game::GameMode::Endless;
+    if (options.reward == "gem") game::GameManager::rewardType = game::GameRewardType::Gem;
+    std::vector<ScriptedInput> script;
+    if (options.inputFile) {
+      std::ifstream in(*options.inputFile);
+      if (!in) {
+        err << "vantorix: cannot read " << options.inputFile->string() << '\n';
+        return 1;
+      }
+      script = parseInputScript(in, 60);
+    }
     if (!runtime.loadScene(options.scene)) {
       err << "vantorix: no scene named " << options.scene << '\n';
       return 2;
     }
     const float dt = 1.0f / 60;
     int frames = std::max(1, static_cast<int>(options.at * 60 + 0.5));
-    for (int i = 0; i < frames; ++i) runtime.runFrame(dt);
+    size_t nextInput = 0;
+    for (int i = 1; i <= frames; ++i) {
+      while (nextInput < script.size() && script[nextInput].t <= i * dt + 1e-9) deliverInput(runtime, script[nextInput++]);
+      runtime.runFrame(dt);
+    }
     saved = renderer->savePng(options.out);
   }
   if (!saved) {

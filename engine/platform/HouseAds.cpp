@@ -51,7 +51,9 @@ void HouseAds::close() {
   deliver(kind, AdEvent::Closed);
 }
 
-void HouseAds::afterUpdate() {
+void HouseAds::afterUpdate() { advance(time_.unscaledDeltaTime()); }
+
+void HouseAds::advance(float dt) {
   if (initRequested_ && !initialized_) {
     initialized_ = true;
     startLoading(AdKind::Interstitial);
@@ -59,7 +61,6 @@ void HouseAds::afterUpdate() {
     deliverInit(true, {});
   }
   if (!initialized_) return;
-  float dt = time_.unscaledDeltaTime();
 
   if (pendingFail_) {
     AdKind kind = *pendingFail_;

@@ -56,6 +56,9 @@ class HouseAds final : public AdMediation, public FrameSystem {
   void close();
 
   const HouseAdsSettings& settings() const { return settings_; }
+  // One tick: `realSeconds` since the last one. The frame loop ticks after update with the
+  // frame's unscaled time; tests tick directly.
+  void advance(float realSeconds);
   void afterUpdate() override;
 
  private:

@@ -35,7 +35,8 @@ bool DesktopAlerts::answer(int button) {
   return true;
 }
 
-void DesktopAlerts::traceOpen() const {
+void DesktopAlerts::traceOpen() {
+  ++serial_;
   if (!trace_ || !trace_->enabled()) return;
   const Alert& a = queue_.front();
   trace_->emit("alert", TraceFields{{"title", a.title}, {"message", a.message}, {"buttons", a.buttons}});

@@ -6,6 +6,7 @@
 //   {"event":"alert","title":..,"message":..,"buttons":[..]}
 // Alerts opened while one is showing wait their turn.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -45,13 +46,16 @@ class DesktopAlerts final : public NativeAlerts {
   // Answers the alert on screen; false (and a log line) when none is open or the button
   // does not exist. The next queued alert opens after the callback has run.
   bool answer(int button);
+  // Changes each time another alert comes on screen.
+  uint64_t serial() const { return serial_; }
 
  private:
-  void traceOpen() const;
+  void traceOpen();
 
   Trace* trace_;
   std::deque<Alert> queue_;
-  bool answering_ = false;  // an answer's callback may open the next alert
+  bool answering_ = false;
+  uint64_t serial_ = 0;  // an answer's callback may open the next alert
 };
 
 }  // namespace engine

@@ -14,11 +14,18 @@ namespace engine {
 RenderSystem::RenderSystem(SceneManager& scenes, Time& time, Renderer* renderer)
     : scenes_(scenes), time_(time), renderer_(renderer) {
   items_.reserve(512);
+  // Looked up once a scene is loaded, not every frame.
+  scenes_.onSceneLoaded([this](Scene& scene) {
+    mainCamera_ = scene.findWithTag("MainCamera");
+    if (!mainCamera_) mainCamera_ = scenes_.persistentScene().findWithTag("MainCamera");
+    if (!mainCamera_ && renderer_) renderer_->camera().setPosition({0, 0});
+  });
 }
 
 void RenderSystem::render() {
   advanceParticles(time_.deltaTime());
   if (!renderer_) return;
+  if (GameObject* cam = mainCamera_.get()) renderer_->camera().setPosition(cam->transform().position().xy());
   renderer_->beginFrame(background_);
   drawWorld(*renderer_);
   for (auto& o : overlays_) o(*renderer_);

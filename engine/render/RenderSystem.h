@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Color.h"
 #include "engine/time/FrameSystem.h"
 
@@ -47,6 +48,8 @@ class RenderSystem : public FrameSystem {
   SceneManager& scenes_;
   Time& time_;
   Renderer* renderer_;
+  // The object tagged "MainCamera" of the loaded scene; the view follows it (camera shake).
+  Handle<GameObject> mainCamera_;
   Color background_ = Color::hex(0x1b1e33);
   std::vector<Overlay> overlays_;
   std::vector<Item> items_;

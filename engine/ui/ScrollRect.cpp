@@ -135,12 +135,18 @@ void ScrollRect::setNormalizedPosition(Vec2 n) {
   setContentPosition(p);
 }
 
-void ScrollRect::onPointerDown(const PointerEvent&) { velocity_ = {}; }
+void ScrollRect::onPointerDown(const PointerEvent& e) {
+  velocity_ = {};
+  pressScreen_ = e.screen;
+  pressed_ = true;
+}
 
 void ScrollRect::onBeginDrag(const PointerEvent& e) {
   if (!isActiveAndEnabled() || !content_) return;
   dragging_ = true;
-  pointerStart_ = e.screen;
+  // From the press, so the distance the router waits before calling it a drag is not lost.
+  pointerStart_ = pressed_ ? pressScreen_ : e.screen;
+  pressed_ = false;
   contentStart_ = contentPosition();
 }
 
@@ -191,7 +197,8 @@ void ScrollRect::lateUpdate() {
     if (movement == Movement::Clamped) p += offsetFor(p - contentPosition());
     setContentPosition(p);
   }
-  if (dragging_ && inertia) {
+  // Measured even without inertia: a carousel reads it to tell a flick.
+  if (dragging_) {
     Vec2 measured = (contentPosition() - prevPosition_) / dt;
     float k = std::min(1.0f, dt * 10);
     velocity_ = velocity_ + (measured - velocity_) * k;

@@ -73,7 +73,8 @@ class ScrollRect : public Behaviour, public PointerHandler {
   Handle<RectTransform> viewport_;
   Vec2 velocity_;
   Vec2 prevPosition_;
-  Vec2 pointerStart_, contentStart_;
+  Vec2 pressScreen_, pointerStart_, contentStart_;
+  bool pressed_ = false;  // a press of this gesture was seen
   bool dragging_ = false;
 };
 

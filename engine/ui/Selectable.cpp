@@ -52,7 +52,8 @@ void Selectable::onDisable() {
   applyTint();
 }
 
-void Selectable::onPointerDown(const PointerEvent&) {
+void Selectable::onPointerDown(const PointerEvent& e) {
+  pressScreen_ = e.screen;
   pressed_ = isInteractable();
   applyTint();
 }
@@ -71,7 +72,12 @@ void Selectable::onBeginDrag(const PointerEvent& e) {
       dragParent_ = s;
       break;
     }
-  if (ScrollRect* s = dragParent_.get()) s->onBeginDrag(e);
+  if (ScrollRect* s = dragParent_.get()) {
+    PointerEvent press = e;
+    press.screen = pressScreen_;
+    s->onPointerDown(press);
+    s->onBeginDrag(e);
+  }
 }
 
 void Selectable::onDrag(const PointerEvent& e) {

@@ -50,6 +50,7 @@ class Selectable : public Behaviour, public PointerHandler {
  private:
   bool interactable_ = true;
   bool pressed_ = false;
+  Vec2 pressScreen_;
   Handle<Graphic> target_;
   Handle<ScrollRect> dragParent_;
 };

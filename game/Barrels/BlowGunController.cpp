@@ -55,7 +55,8 @@ void BlowGunTweener::EnableTween() {
   gun->canShoot = true;
 }
 
-void DartHazardController::start() {
+void DartHazardController::awake() {
+  mainCamera_ = scene().findWithTag("MainCamera");
   dartPos = transform().position().xy();
   transform().setLocalScale({0.4f, 0.4f, 0.5f});
 }
@@ -64,7 +65,8 @@ void DartHazardController::update() {
   if (stop) return;
   dartPos += movingDirection * (dartSpeed * services().time->deltaTime());
   transform().setPosition({dartPos.x, dartPos.y, 0});
-  Vec2 v = PlayView::worldToViewport(dartPos);
+  Vec2 centre = mainCamera_ ? mainCamera_->transform().position().xy() : Vec2{};
+  Vec2 v = PlayView::worldToViewport(dartPos, centre);
   // As for the bullet, the bottom edge has no margin.
   if (v.y > 1.1f || v.y < 0.0f || v.x < -0.1f || v.x > 1.1f) {
     stop = true;

@@ -46,8 +46,12 @@ class DartHazardController : public engine::Behaviour {
 
   void SetSpeed(float speed) { dartSpeed = speed; }
 
-  void start() override;
+  // At creation, so its first physics step already sees the dart's launch size.
+  void awake() override;
   void update() override;
+
+ private:
+  engine::Handle<engine::GameObject> mainCamera_;
 };
 
 }  // namespace game

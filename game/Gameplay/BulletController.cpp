@@ -20,6 +20,11 @@ using namespace engine;
 Event<> BulletController::ShotMissed;
 
 void BulletController::awake() {
+  // Looked up here, not in start: the bullet is made during input, and its first contacts
+  // may come in that frame's physics step, before its start runs.
+  gameController_ = scene().findObjectOfType<GameManager>();
+  mainCamera_ = scene().findWithTag("MainCamera");
+  bulletPos = transform().position().xy();
   // The skin keys belong to the store: character 0 is owned from the start.
   PreferenceStore* prefs = services().prefs;
   VerifiedPreferenceStore* verified = services().verifiedPrefs;
@@ -35,7 +40,6 @@ void BulletController::awake() {
 }
 
 void BulletController::start() {
-  gameController_ = scene().findObjectOfType<GameManager>();
   bulletPos = transform().position().xy();
   GameManager* gm = gameController_.get();
   if (!gm) return;
@@ -48,12 +52,14 @@ void BulletController::start() {
 }
 
 void BulletController::update() {
-  if (stop) return;
+  // A clock or portal that took the bullet this frame has marked it for destruction.
+  if (stop || gameObject().destroyPending()) return;
   GameManager* gm = gameController_.get();
   float speed = gm ? gm->bulletSpeed : 10.0f;
   bulletPos += movingDirection * (speed * services().time->deltaTime());
   transform().setPosition({bulletPos.x, bulletPos.y, 0});
-  Vec2 v = PlayView::worldToViewport(bulletPos);
+  Vec2 centre = mainCamera_ ? mainCamera_->transform().position().xy() : Vec2{};
+  Vec2 v = PlayView::worldToViewport(bulletPos, centre);
   // The bottom has no margin: past it the bullet is lost unless a wall sent it back.
   if (v.y > 1.1f || v.y < 0.0f || v.x < -0.1f || v.x > 1.1f) Fail(false);
 }

@@ -32,6 +32,7 @@ class BulletController : public engine::Behaviour {
  private:
   void Fail(bool onHazard);
   engine::Handle<GameManager> gameController_;
+  engine::Handle<engine::GameObject> mainCamera_;
 };
 
 }  // namespace game

@@ -32,7 +32,7 @@ float clockReach(const ClockController& c) {
   return 0.5f * std::max(std::fabs(s.x), std::fabs(s.y)) + kBulletRadius;
 }
 
-// The difference a - b wrapped into (-pi, pi].
+// An angle in radians wrapped into (-pi, pi].
 float wrapAngle(float a) {
   a = std::remainder(a, 2 * kPi);
   return a <= -kPi ? a + 2 * kPi : a;

@@ -26,7 +26,11 @@
 #include "game/Gameplay/PlayView.h"
 #include "game/Gameplay/BulletController.h"
 #include "game/Gameplay/ProgressRecords.h"
+#include "engine/ui/Text.h"
+#include "game/Barrels/ScaleTweener.h"
+#include "game/Economy/GemWallet.h"
 #include "game/Screens/GameplayUI.h"
+#include "game/Screens/TutorialController.h"
 #include "game/Screens/SoundManager.h"
 
 namespace game {
@@ -241,7 +245,8 @@ void GameManager::OnStarCollected(Vec3 position) {
     p->transform().setPosition(position);
     p->play();
   }
-  if (GameplayUI* ui = gameplayUI.get()) ui->ShowScenarioStar();
+  if (GameplayUI* ui = gameplayUI.get())
+    if (ScaleTweener* star = ui->scenarioStarImg.get()) star->gameObject().setActive(true);
 }
 
 void GameManager::OnGemCollected(Vec3 position) {
@@ -253,7 +258,18 @@ void GameManager::OnGemCollected(Vec3 position) {
 }
 
 void GameManager::UpdateBulletTimeText() {
-  if (GameplayUI* ui = gameplayUI.get()) ui->SetBulletTimeTries(currentBulletTimeTrys);
+  GameplayUI* ui = gameplayUI.get();
+  if (!ui) return;
+  if (Text* t = ui->bulletTimeTrysText.get()) t->setText(std::to_string(currentBulletTimeTrys));
+  if (currentBulletTimeTrys > 0) return;
+  if (ScaleTweener* star = ui->bulletTimeStarImg.get()) {
+    Handle<ScaleTweener> h(star);
+    // An inactive star cannot animate; it is hidden already.
+    if (!star->gameObject().activeInHierarchy()) return;
+    star->CloseTween([h] {
+      if (h) h->gameObject().setActive(false);
+    });
+  }
 }
 
 void GameManager::HandleBigBulletEvent() { isBigBulletClock = true; }
@@ -353,20 +369,9 @@ bool GameManager::IsTheLevelHasStar(int n) { return ProgressRecords::IsTheLevelH
 bool GameManager::LevelStarCollected(int n) { return ProgressRecords::LevelStarCollected(n); }
 bool GameManager::BulletTimeStar(int n) { return ProgressRecords::BulletTimeStar(n); }
 
-void GameManager::AddGems(int amount) {
-  PreferenceStore* prefs = services().prefs;
-  if (!prefs) return;
-  long long next = static_cast<long long>(prefs->getInt(GEMS_COUNT, 0)) + amount;
-  // Saturate instead of wrapping, and never store a debt.
-  next = std::clamp<long long>(next, 0, INT_MAX);
-  prefs->setInt(GEMS_COUNT, static_cast<int>(next));
-  OnCurrencyChangedEvent.raise(static_cast<int>(next));
-}
+void GameManager::AddGems(int amount) { GemWallet::AddGems(amount, OnCurrencyChangedEvent); }
 
-int GameManager::GetGems() const {
-  PreferenceStore* prefs = services().prefs;
-  return prefs ? std::max(0, prefs->getInt(GEMS_COUNT, 0)) : 0;
-}
+int GameManager::GetGems() { return GemWallet::GetGems(); }
 
 void GameManager::PlayCue(const char* cue) const {
   if (SoundManager* s = SoundManager::Instance()) s->PlaySound(cue);
@@ -402,7 +407,10 @@ void GameManager::AskTutorialSteps() {
   if (levelLoaded >= 6) steps.push_back(1);
   if (levelLoaded >= 9) steps.push_back(2);
   if (levelLoaded >= 100) steps.push_back(3);
-  for (int step : steps) tutorialStepsAsked.push_back(step);
+  for (int step : steps) {
+    tutorialStepsAsked.push_back(step);
+    if (TutorialController* t = tutorial.get()) t->ShowTutorial(step);
+  }
 }
 
 void GameManager::onDestroy() {}

@@ -142,8 +142,9 @@ class GameManager : public engine::Behaviour {
   static bool LevelStarCollected(int levelId);
   static bool BulletTimeStar(int levelId);
 
-  void AddGems(int amount);
-  int GetGems() const;
+  // The gem wallet (its rules live in game/Economy/GemWallet.h).
+  static void AddGems(int amount);
+  static int GetGems();
 
   BulletTrailController* BulletTrailPool() const { return bulletTrailPool.get(); }
   engine::ObjectPool* BarrelImpactPool() const { return barrelImpactPool.get(); }

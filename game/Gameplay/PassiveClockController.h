@@ -1,6 +1,7 @@
 #pragma once
-// The clock component of placed objects that never take the bullet and stay when an
-// attempt fails: pick-ups, walls, portals. The bullet deals with them by their tags.
+// The clock component of placed objects that never take the bullet: pick-ups, walls,
+// portals. The bullet deals with them by their tags; like clocks, they scale out when the
+// attempt fails.
 
 #include "game/Gameplay/ClockController.h"
 
@@ -9,7 +10,6 @@ namespace game {
 class PassiveClockController : public ClockController {
  public:
   void onTriggerEnter2D(engine::GameObject&) override {}
-  void ScaleDownAndDestroy() override {}
   bool acceptsPointer() const override { return false; }
 };
 

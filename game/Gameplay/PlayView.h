@@ -9,8 +9,9 @@ namespace game::PlayView {
 inline constexpr float kHalfHeight = 5.0f;
 inline constexpr float kHalfWidth = kHalfHeight * 1080.0f / 1920.0f;  // 2.8125
 
-inline engine::Vec2 worldToViewport(engine::Vec2 w) {
-  return {(w.x + kHalfWidth) / (2 * kHalfWidth), (w.y + kHalfHeight) / (2 * kHalfHeight)};
+// `centre` is where the camera looks (the origin, unless the view is shaking).
+inline engine::Vec2 worldToViewport(engine::Vec2 w, engine::Vec2 centre = {}) {
+  return {(w.x - centre.x + kHalfWidth) / (2 * kHalfWidth), (w.y - centre.y + kHalfHeight) / (2 * kHalfHeight)};
 }
 inline engine::Vec2 viewportToWorld(engine::Vec2 v) {
   return {v.x * 2 * kHalfWidth - kHalfWidth, v.y * 2 * kHalfHeight - kHalfHeight};

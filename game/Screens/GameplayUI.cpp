@@ -3,19 +3,55 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
+#include "engine/platform/DeviceKeys.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/MobileServices.h"
+#include "engine/platform/ScreenshotShare.h"
 #include "engine/routines/RoutineRunner.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/Barrels/ScaleTweener.h"
 #include "game/Gameplay/GameManager.h"
+#include "game/Monetisation/AdDisplayer.h"
+#include "game/Screens/GemLevelEntries.h"
+#include "game/Screens/GemWarningController.h"
+#include "game/Screens/SoundManager.h"
+#include "game/Screens/TransitionScreen.h"
 
 namespace game {
 
 using namespace engine;
 
 namespace {
+
 GameplayUI* current = nullptr;
+
+constexpr const char* kMenuScene = "FirstScene";
+
+template <class T>
+void show(const Handle<T>& h, bool on) {
+  if (T* c = h.get()) c->gameObject().setActive(on);
 }
+void show(const Handle<GameObject>& h, bool on) {
+  if (GameObject* o = h.get()) o->setActive(on);
+}
+
+bool notGemReward() { return GameManager::rewardType != GameRewardType::Gem; }
+
+void playHaptic(const Services& services, HapticType type) {
+  if (MobileServices* m = MobileServices::of(services); m && m->haptics) m->haptics->play(type);
+}
+
+}  // namespace
 
 GameplayUI* GameplayUI::instance() { return current; }
 
@@ -27,31 +63,44 @@ void GameplayUI::onDestroy() {
 
 void GameplayUI::start() {
   if (!gameManager) gameManager = scene().findObjectOfType<GameManager>();
+  MakeSceneCallbacks();
   GameManager* gm = gameManager.get();
   if (!gm) return;
   if (gm->gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
     startRoutine(*this, CountDownGetStarTime());
+    show(btnRetry, false);
     return;
   }
-  if (GameManager::gameMode == GameMode::Quest) timeCorutine = startRoutine(*this, CountDownGetStarTime());
+  RefreshGems();
+  if (GameManager::gameMode == GameMode::Quest) {
+    show(imgCrown, false);
+    show(imgStar, true);
+    show(txtLevel, true);
+    if (Text* t = txtLevel.get()) t->setText(std::to_string(GameManager::levelLoaded));
+    timeCorutine = startRoutine(*this, CountDownGetStarTime());
+  }
+  show(gameButtons, true);
+  show(btnNext, false);
+  show(btnRetry, false);
+  show(btnRetryForStar, false);
+  show(btnRetryLastShoot, false);
 }
 
 Routine GameplayUI::CountDownGetStarTime() {
   while (getStarTime == 0) {
-    GameManager* gm = gameManager.get();
-    if (gm) getStarTime = gm->getStarTime;
+    if (GameManager* gm = gameManager.get()) getStarTime = gm->getStarTime;
     co_await nextFrame;
   }
-  float current = getStarTime;
+  float now = getStarTime;
   float total = getStarTime;
   const Time& time = *services().time;
-  while (current > 0) {
-    current -= time.deltaTime();
-    starGaugeFill = std::clamp(current / total, 0.0f, 1.0f);
+  while (now > 0) {
+    now -= time.deltaTime();
+    if (Image* gauge = imgStar.get()) gauge->setFillAmount(std::clamp(now / total, 0.0f, 1.0f));
     co_await nextFixedStep;
   }
   stopCountTime = true;
-  starGaugeVisible = false;
+  show(imgStar, false);
   co_await nextFrame;
 }
 
@@ -59,16 +108,311 @@ void GameplayUI::update() {
   GameManager* gm = gameManager.get();
   if (!gm) return;
   if (gm->gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
-    if (gm->gameOver || gm->passLevel) stopCountTime = true;
+    if (gm->gameOver || gm->passLevel) {
+      stopCountTime = true;
+      show(btnRetry, true);
+    }
     return;
   }
-  // The full end-of-attempt view comes with the HUD's end panel; during play the
-  // countdown stops as soon as the attempt ends.
-  if ((gm->gameOver || gm->passLevel) && !stopCheck) {
-    stopCheck = true;
-    if (gm->gameOver) stopCountTime = true;
-    stopRoutine(*this, timeCorutine);
+  HandleBackKey();
+  if (gm->gameOver && !stopCheck) {
+    OnFailure();
+  } else if (gm->passLevel && !stopCheck) {
+    OnSuccess();
   }
+}
+
+void GameplayUI::OnFailure() {
+  stopCheck = true;
+  stopCountTime = true;
+  if (Image* s = statusImage.get()) {
+    s->setSprite(gameOverImage);
+    s->gameObject().setActive(true);
+  }
+  playHaptic(services(), HapticType::Failure);
+  show(btnNext, false);
+  show(btnRetry, notGemReward());
+  if (GameManager::gameMode == GameMode::Quest && services().prefs)
+    if (auto entry = GemLevelEntries::GetLevelWithGem(*services().prefs, GameManager::levelLoaded - 1))
+      show(btnRetryLastShoot, !entry->gemCollected);
+  show(btnRetriTop, false);
+  show(btnBack, false);
+  startRoutine(*this, DelayAnimation());
+  stopRoutine(*this, timeCorutine);
+}
+
+void GameplayUI::OnSuccess() {
+  stopCheck = true;
+  if (Image* s = statusImage.get()) {
+    s->setSprite(passLevelImage);
+    s->gameObject().setActive(true);
+  }
+  show(btnRetry, false);
+  show(btnRetryLastShoot, false);
+  playHaptic(services(), HapticType::Success);
+  show(btnNext, notGemReward());
+  PreferenceStore* prefs = services().prefs;
+  if (prefs && GemLevelEntries::GemsAreEnabled(*prefs)) {
+    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1);
+    if (entry && !entry->gemCollected && gameManager->gemCollected) {
+      GameManager::AddGems(1);
+      if (VerifiedPreferenceStore* v = services().verifiedPrefs) GemLevelEntries::OverrideGemLevel(*v, entry->levelId);
+      show(gemsHolder, true);
+      RefreshGems();
+    }
+  }
+  show(btnRetriTop, false);
+  show(btnBack, false);
+  startRoutine(*this, DelayAnimation());
+  startRoutine(*this, ShowScore());
+  stopRoutine(*this, timeCorutine);
+}
+
+Routine GameplayUI::DelayAnimation() {
+  co_await WaitForSeconds{0.5f};
+  show(finishPanel, true);
+  show(btnBack, true);
+  show(btnRetriTop, notGemReward());
+}
+
+void GameplayUI::ShowStar(size_t index) {
+  if (index >= scoreStars.size()) {
+    logError("the end panel needs three score stars; star " + std::to_string(index) + " is missing");
+    return;
+  }
+  show(scoreStars[index], true);
+}
+
+Routine GameplayUI::ShowScore() {
+  co_await WaitForSeconds{0.5f};
+  GameManager* gm = gameManager.get();
+  if (!gm) co_return;
+  if (notGemReward()) {
+    if (gm->scenarioStarCollected) {
+      show(btnRetry, true);
+    } else {
+      show(btnRetryForStar, true);
+    }
+  }
+  if (isCompleteWithStar) {
+    ShowStar(1);
+    co_await WaitForSeconds{0.1f};
+  }
+  if (gm->currentBulletTimeTrys > 0) {
+    ShowStar(0);
+    gm->CheckAndSaveLevel(GameManager::LEVEL_STAR_BY_BULLETTIME);
+    co_await WaitForSeconds{0.1f};
+  }
+  if (gm->scenarioStarCollected) {
+    gm->CheckAndSaveLevel(GameManager::LEVEL_STAR_COLLECTED);
+    ShowStar(2);
+  }
+}
+
+void GameplayUI::RefreshGems() {
+  if (Text* t = gemsText.get()) t->setText(std::to_string(GameManager::GetGems()));
+}
+
+// --- leaving the attempt -------------------------------------------------------------------
+
+void GameplayUI::MakeSceneCallbacks() {
+  Services* s = &services();
+  auto close = [] {
+    if (TransitionScreen* curtain = TransitionScreen::Instance())
+      curtain->SetScreenStatus(TransitionScreenStatus::Close);
+  };
+  auto reloadActive = [s, close] {
+    SceneManager* scenes = s->scenes;
+    Scene* active = scenes ? scenes->activeScene() : nullptr;
+    if (active) scenes->loadScene(active->name());
+    close();
+  };
+  auto loadMenu = [s, close] {
+    SceneManager* scenes = s->scenes;
+    if (!scenes) return;
+    if (scenes->hasScene(kMenuScene)) {
+      scenes->loadScene(kMenuScene);
+    } else {
+      // Until the menu exists, the way back leads into the same level again.
+      logInfo("no menu scene yet; playing level " + std::to_string(GameManager::levelLoaded) + " again");
+      if (Scene* active = scenes->activeScene()) scenes->loadScene(active->name());
+    }
+    close();
+  };
+  backToMenu_ = loadMenu;
+  lastLevelDone_ = loadMenu;
+  nextLevel_ = reloadActive;
+  retry_ = reloadActive;
+}
+
+void GameplayUI::PlayTransition(const std::function<void()>& load) {
+  if (TransitionScreen* curtain = TransitionScreen::Instance()) {
+    curtain->SetScreenStatus(TransitionScreenStatus::Open, load);
+  } else if (load) {
+    load();
+  }
+}
+
+void GameplayUI::HandleBackButton() {
+  services().time->setTimeScale(1);
+  PreferenceStore* prefs = services().prefs;
+  GameManager* gm = gameManager.get();
+  if (prefs && gm && GemLevelEntries::GemsAreEnabled(*prefs)) {
+    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1);
+    GemWarningController* dialog = warningController.get();
+    if (entry && !gm->gemCollected && !entry->gemCollected && dialog) {
+      dialog->gameObject().setActive(true);
+      Localization* loc = services().localization;
+      dialog->SetText(loc ? loc->translate("Game/GemNotReachedWarning") : "Game/GemNotReachedWarning");
+      Handle<GameplayUI> self(this);
+      Handle<GemWarningController> shown(dialog);
+      dialog->OnOpen(
+          [self] {
+            if (self) self->BackToMainScreen();
+          },
+          [shown] {
+            if (shown) shown->gameObject().setActive(false);
+          });
+      return;
+    }
+  }
+  BackToMainScreen();
+}
+
+void GameplayUI::BackToMainScreen() {
+  PreferenceStore* prefs = services().prefs;
+  VerifiedPreferenceStore* verified = services().verifiedPrefs;
+  if (prefs && verified)
+    if (auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1))
+      GemLevelEntries::OverrideGemLevel(*verified, entry->levelId);
+  PlayTransition(backToMenu_);
+}
+
+void GameplayUI::HandleNextButton() {
+  GameManager::levelLoaded += 1;
+  GameManager* gm = gameManager.get();
+  bool exists = gm ? gm->LevelExists(GameManager::levelLoaded) : GameManager::LevelExistsVerify(GameManager::levelLoaded);
+  if (!exists) {
+    PlayTransition(lastLevelDone_);
+    return;
+  }
+  if (PreferenceStore* prefs = services().prefs; prefs && GemLevelEntries::GemsAreEnabled(*prefs)) {
+    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1);
+    GameManager::rewardType = entry && !entry->gemCollected ? GameRewardType::Gem : GameRewardType::OnlyCoin;
+  }
+  PlayTransition(nextLevel_);
+}
+
+void GameplayUI::HandleRetryButton() {
+  services().time->setTimeScale(1);
+  PlayTransition(retry_);
+}
+
+// --- rewarded ads ---------------------------------------------------------------------------
+
+namespace {
+
+bool onPhone(const Services& services) {
+  MobileServices* m = MobileServices::of(services);
+  return m && m->isMobilePlatform;
+}
+
+}  // namespace
+
+void GameplayUI::ShowRewardedAd() {
+  adType = AdRewardType::Retry;
+  if (!onPhone(services())) {
+    HandleRetryButton();
+    return;
+  }
+  AdDisplayer* ads = AdDisplayer::Instance();
+  if (!ads || !ads->IsRewardedVideoLoaded()) return;
+  Handle<GameplayUI> self(this);
+  ads->ShowRewardedVideo([self](bool success) {
+    if (success && self) self->HandleRetryButton();
+    if (SoundManager* s = SoundManager::Instance()) s->ResumeMusic();
+  });
+  if (SoundManager* s = SoundManager::Instance()) s->PauseMusic();
+  show(btnRetryLastShoot, false);
+}
+
+void GameplayUI::ShowAdForExtraGems() {
+  adType = AdRewardType::ExtraGems;
+  show(gemsHolder, false);
+  if (!onPhone(services())) {
+    GiveExtraGems();
+    return;
+  }
+  AdDisplayer* ads = AdDisplayer::Instance();
+  if (!ads || !ads->IsRewardedVideoLoaded()) return;
+  Handle<GameplayUI> self(this);
+  ads->ShowRewardedVideo([self](bool success) {
+    // The gems are the player's even if the scene has moved on meanwhile.
+    if (success) {
+      if (self) {
+        self->GiveExtraGems();
+      } else {
+        GameManager::AddGems(3);
+      }
+    }
+    if (SoundManager* s = SoundManager::Instance()) s->ResumeMusic();
+  });
+  if (SoundManager* s = SoundManager::Instance()) s->PauseMusic();
+}
+
+void GameplayUI::GiveExtraGems() {
+  GameManager::AddGems(3);
+  RefreshGems();
+}
+
+// --- sharing --------------------------------------------------------------------------------
+
+namespace {
+
+ScreenshotShare* sharer(const Services& services) {
+  MobileServices* m = MobileServices::of(services);
+  return m ? m->share : nullptr;
+}
+
+}  // namespace
+
+void GameplayUI::ShowShareUI() {
+  ScreenshotShare* share = sharer(services());
+  if (!share) return;
+  Handle<GameplayUI> self(this);
+  share->captureScreen([self] {
+    if (self) self->OnTakeScreen();
+  });
+}
+
+void GameplayUI::OnTakeScreen() {
+  ScreenshotShare* share = sharer(services());
+  if (share && share->hasCapturedImage()) ShareScreenshot();
+}
+
+void GameplayUI::ShareScreenshot() {
+  ScreenshotShare* share = sharer(services());
+  if (!share) return;
+  std::string text = "Level " + std::to_string(GameManager::levelLoaded) + " of Vantorix, done!";
+  share->shareImage(text);
+  show(shareButton, false);
+}
+
+// --- the device back key --------------------------------------------------------------------
+
+// The back key answers an open confirm dialog with its cancel, and otherwise acts as the
+// back button of the screen in view.
+void GameplayUI::HandleBackKey() {
+  MobileServices* m = MobileServices::of(services());
+  DeviceKeys* keys = m ? m->keys : nullptr;
+  if (!keys || !keys->wasReleased("back")) return;
+  keys->consume("back");
+  GemWarningController* dialog = warningController.get();
+  if (dialog && dialog->gameObject().activeInHierarchy()) {
+    if (auto cancel = dialog->cancelCallback) cancel();
+    return;
+  }
+  HandleBackButton();
 }
 
 }  // namespace game

@@ -1,13 +1,31 @@
 #pragma once
-// The play scene's HUD. This holds the part the clocks rely on during play: the time-star
-// countdown and its flags, and the HUD's star and tries indicators.
+// The play scene's HUD: level number, gem balance and the draining time-star gauge while
+// an attempt runs; at its end the status image at once, the end panel half a second later
+// and, after a success, the earned score stars one after the other. It also carries out
+// the end buttons: back to the menu, retry, next level, the paid retry of a failed gem
+// level, the extra-gems offer and sharing a screenshot. It reads the game manager's flags
+// once per frame rather than following its state event.
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
 namespace game {
 
 class GameManager;
+class GemWarningController;
+class ScaleTweener;
+
+enum class AdRewardType { Retry = 0, ExtraGems = 1 };
 
 class GameplayUI : public engine::Behaviour {
  public:
@@ -18,17 +36,38 @@ class GameplayUI : public engine::Behaviour {
   // Written when the level is solved: true when solved before the countdown ended.
   bool isCompleteWithStar = false;
   engine::Handle<GameManager> gameManager;
+  engine::Handle<engine::GameObject> gameButtons;
+  engine::Handle<engine::GameObject> finishPanel;
+  std::string gameOverImage, passLevelImage;  // sprite paths
+  engine::Handle<engine::Image> statusImage;
+  engine::Handle<engine::Button> shareButton;
+  // 0 the bullet-time star, 1 the time star, 2 the scenario star.
+  std::vector<engine::Handle<ScaleTweener>> scoreStars;
+  engine::Handle<engine::Button> btnRetry, btnNext, btnRetryForStar, btnRetryLastShoot, btnBack, btnRetriTop;
+  engine::Handle<engine::Image> imgStar;
+  engine::Handle<engine::Image> imgCrown;
+  engine::Handle<GemWarningController> warningController;
+  engine::Handle<engine::GameObject> gemsHolder;
+  engine::Handle<engine::Text> gemsText;
+  engine::Handle<engine::Text> txtLevel;
+  engine::Handle<engine::Text> bulletTimeTrysText;
+  engine::Handle<ScaleTweener> bulletTimeStarImg;
+  engine::Handle<ScaleTweener> scenarioStarImg;
   float getStarTime = 0;
   bool stopCheck = false;
   engine::RoutineHandle timeCorutine;
-  // The gauge's fill, current / total, in 0..1.
-  float starGaugeFill = 1;
-  bool starGaugeVisible = true;
-  bool scenarioStarShown = false;
-  int bulletTimeTries = 0;
+  AdRewardType adType = AdRewardType::Retry;
 
-  void ShowScenarioStar() { scenarioStarShown = true; }
-  void SetBulletTimeTries(int tries) { bulletTimeTries = tries; }
+  void HandleBackButton();
+  void HandleRetryButton();
+  void HandleNextButton();
+  void ShowRewardedAd();
+  void ShowAdForExtraGems();
+  void ShowShareUI();
+  void BackToMainScreen();
+  void GiveExtraGems();
+  void OnTakeScreen();
+  void ShareScreenshot();
 
   void awake() override;
   void start() override;
@@ -37,6 +76,19 @@ class GameplayUI : public engine::Behaviour {
 
  private:
   engine::Routine CountDownGetStarTime();
+  engine::Routine DelayAnimation();
+  engine::Routine ShowScore();
+  void OnFailure();
+  void OnSuccess();
+  void HandleBackKey();
+  void RefreshGems();
+  void ShowStar(size_t index);
+  // Covers the screen, runs `load`, uncovers; without a curtain `load` runs at once.
+  void PlayTransition(const std::function<void()>& load);
+  void MakeSceneCallbacks();
+
+  // Made once and reused for every later call.
+  std::function<void()> backToMenu_, nextLevel_, lastLevelDone_, retry_;
 };
 
 }  // namespace game

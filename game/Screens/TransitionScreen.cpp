@@ -92,8 +92,20 @@ void TransitionScreen::Build(engine::GameObject& root) {
   text.setColor(Color::hex(0xf2c14e));
 
   auto& anim = panel.addComponent<UiAnimation>();
-  anim.addState({.name = "Open", .duration = kOpenSeconds, .ease = Ease::OutQuad, .alpha = 1.0f, .fromAlpha = 0.0f});
-  anim.addState({.name = "Close", .duration = kCloseSeconds, .ease = Ease::InQuad, .alpha = 0.0f, .fromAlpha = 1.0f});
+  UiAnimationState open;
+  open.name = "Open";
+  open.duration = kOpenSeconds;
+  open.ease = Ease::OutQuad;
+  open.fromAlpha = 0.0f;
+  open.alpha = 1.0f;
+  UiAnimationState close = open;
+  close.name = "Close";
+  close.duration = kCloseSeconds;
+  close.ease = Ease::InQuad;
+  close.fromAlpha = 1.0f;
+  close.alpha = 0.0f;
+  anim.addState(open);
+  anim.addState(close);
   panel.addComponent<TransitionScreen>();
 }
 

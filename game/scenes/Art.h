@@ -16,6 +16,7 @@ inline constexpr const char* kDirectionIndicator = "Sprites/direction_cw";
 inline constexpr const char* kSaw = "Sprites/saw";
 inline constexpr const char* kBladedWall = "Sprites/bladed_wall";
 inline constexpr const char* kMorningStar = "Sprites/morning_star";
+inline constexpr const char* kMorningStarChain = "Sprites/morning_star_chain";
 inline constexpr const char* kReflectWall = "Sprites/reflect_wall";
 inline constexpr const char* kBottomWall = "Sprites/bottom_wall";
 inline constexpr const char* kPortalRed = "Sprites/portal_red";

@@ -19,6 +19,7 @@
 #include "game/Gameplay/TouchController.h"
 #include "game/Screens/GameplayUI.h"
 #include "game/scenes/Art.h"
+#include "game/scenes/PlayHud.h"
 #include "game/scenes/PlayTemplates.h"
 #include "game/scenes/Scenes.h"
 
@@ -95,18 +96,16 @@ void buildGameScene(Scene& s) {
   circuit.setActive(false);
   death.setActive(false);
 
-  GameObject& hud = s.createObject("GameplayUI");
-  auto& ui = hud.addComponent<GameplayUI>();
-
   GameObject& managerObject = s.createObject("GameManager");
   auto& gm = managerObject.addComponent<GameManager>();
   managerObject.addComponent<TouchController>();
   auto& bulletTime = managerObject.addComponent<BulletTimeController>();
   bulletTime.shake = shake;
   addSpawnPoints(managerObject);
+  buildPlayHud(s, gm, bulletTime);
 
-  gm.gameplayUI = ui;
-  ui.gameManager = gm;
+  // Shooting opens once the clocks have scaled in.
+  gm.allowShooting = false;
   gm.bulletTimeController = bulletTime;
   gm.bulletTrailPool = trail;
   gm.shootParticlePool = muzzle;

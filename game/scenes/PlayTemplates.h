@@ -15,9 +15,13 @@ engine::ObjectTemplate halfTurnClock();
 engine::ObjectTemplate randomClock();
 engine::ObjectTemplate swingClock();
 engine::ObjectTemplate draggableClock();
+engine::ObjectTemplate dragCenter();
 engine::ObjectTemplate hazard();
 engine::ObjectTemplate hazardWall();
 engine::ObjectTemplate morningStar();
+// Hazards that no clock type places; the level-design scene and the tests use them.
+engine::ObjectTemplate sword();
+engine::ObjectTemplate sawAssembly();
 engine::ObjectTemplate star();
 engine::ObjectTemplate gem();
 engine::ObjectTemplate reflectWall();
@@ -25,6 +29,7 @@ engine::ObjectTemplate portal();
 engine::ObjectTemplate portalAssembler();
 engine::ObjectTemplate lightningHazard();
 engine::ObjectTemplate dartHazard();
+engine::ObjectTemplate dart();
 engine::ObjectTemplate bullet();
 
 // Effects.

@@ -61,6 +61,9 @@ TEST(Attempt, EachFailurePathEndsInGameOverAndStoresNothing) {
       {"miss off the side", {{.type = 0, .pos = {0, 0}, .angle = 90, .shooting = true}, {.type = 0, .pos = {2, 2}}}},
       {"hazard in the way",
        {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 6, .pos = {0, 0.5f}}, {.type = 0, .pos = {0, 3}}}},
+      // Touched in the very step the bullet is made, before its first frame.
+      {"hazard at the muzzle",
+       {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 6, .pos = {0, -1.1f}}, {.type = 0, .pos = {0, 3}}}},
   };
   for (const Case& c : cases) {
     Simulator sim;
@@ -74,6 +77,21 @@ TEST(Attempt, EachFailurePathEndsInGameOverAndStoresNothing) {
     EXPECT_EQ(r.prefString("LevelSolved"), "<absent>") << c.name;
     EXPECT_EQ(r.summary()["gameOver"], true) << c.name;
   }
+}
+
+TEST(Attempt, FailureScalesOutEveryObjectButHazards) {
+  Simulator sim;
+  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 6, .pos = {0, 0.5f}},
+                                 {.type = 8, .pos = {1.5f, 2}}, {.type = 14, .pos = {-1, 3}}, {.type = 0, .pos = {0, 3}}})});
+  app::SimulateOptions o = untilEnd();
+  o.dumpAt = {2.0};
+  SimRun r = sim.run(o, {tap(0.5, {1.5f, -3})});
+  ASSERT_EQ(r.summary()["state"], "GameOver");
+  const Json dump = r.events("dump").at(0);
+  std::vector<std::string> left;
+  for (const Json& obj : dump["objects"])
+    if (obj.contains("clockType")) left.push_back(obj["name"]);
+  EXPECT_EQ(left, (std::vector<std::string>{"Saw"}));
 }
 
 TEST(Attempt, TimeStarLostAfterCountdownSavesOnlySolved) {
@@ -101,8 +119,14 @@ TEST(Attempt, MiddleClockTakesTheBulletAndBecomesTheShooter) {
   sim.setLevels({levelRecord(1, {{.type = 0, .pos = {-1.5f, -2}, .shooting = true},
                                  {.type = 0, .pos = {-1.5f, 1}, .angle = -90},
                                  {.type = 0, .pos = {1.5f, 1}}})});
-  SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3}), tap(1.5, {1.5f, -3})});
+  app::SimulateOptions o = untilEnd();
+  o.dumpAt = {3.0};
+  SimRun r = sim.run(o, {tap(0.5, {1.5f, -3}), tap(1.5, {1.5f, -3})});
   EXPECT_TRUE(r.hasSound("hitUnNormalClock"));
+  const Json dump = r.events("dump").at(0);
+  int flashes = 0;
+  for (const Json& obj : dump["objects"]) flashes += obj["name"] == "MuzzleFlash" && obj["active"] == true;
+  EXPECT_EQ(flashes, 0) << "muzzle flashes go back to their pool";
   EXPECT_EQ(r.soundCount("cannonShot"), 2);
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
 }

@@ -75,7 +75,7 @@ TEST(PointerRouting, TopmostTargetTable) {
       {"row inside the viewport", nullptr, {200, 1480}, "row"},
       {"row clipped by the viewport", nullptr, {200, 1600}, "PlayArea"},
       {"inactive button is ignored", nullptr, {800, 900}, "PlayArea"},
-      {"a higher canvas wins though made first... or later",
+      {"a canvas of higher sorting order is on top",
        [](RoutingScene& s) {
          RectTransform& top = s.e.canvas(5);
          s.button("overlay", top, {0, 0, 1080, 600});

@@ -26,6 +26,9 @@ struct UiEngine : TweenEngine {
     ui.attach(input);
     loop.addSystem(&input);
   }
+  // The scenes (in the base) outlive these members; their texts must not reach back into
+  // a localization that is already gone.
+  ~UiEngine() { services.localization = nullptr; }
 
   RectTransform& canvas(int sortingOrder = 0, Vec2 size = Canvas::kReferenceSize) {
     GameObject& go = scene().createObject("Canvas");

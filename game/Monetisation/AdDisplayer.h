@@ -1,0 +1,58 @@
+#pragma once
+// The game's one contact with the ad SDK, alive for the whole run. It counts ended
+// attempts (from level 6 on) and, every few of them, asks in the play scene's confirm
+// dialog whether to show an interstitial; and it shows rewarded videos on request,
+// reporting through the caller's callback whether the reward was earned.
+//
+// A rewarded callback runs at most once per request: a watched video reports true at its
+// reward and nothing more at its close, also when the SDK repeats an event.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/platform/AdMediation.h"
+#include "engine/routines/Routine.h"
+#include "game/Gameplay/GameTypes.h"
+
+namespace game {
+
+class AdDisplayer : public engine::Behaviour {
+ public:
+  static AdDisplayer* Instance() { return instance_.get(); }
+
+  bool showInterstitialAd = true;
+  int gamesPerInterstitial = 3;
+  // Ended attempts still to go before the next notice.
+  static inline int gameCount = 0;
+  std::function<void(bool)> onInterstitialClose;
+  std::function<void(bool)> onRewardedVideoClose;
+
+  // Show one if loaded; otherwise nothing happens and the callback is not called.
+  void ShowRewardedVideo(std::function<void(bool)> callback);
+  void ShowInterstitial(std::function<void(bool)> onClose);
+  void OnGameStateChanged(GameState newState, GameState oldState);
+  void SetAdAmmount();
+  void OnAcceptAd();
+  void OnInterstitialDelegate(engine::AdEvent event, const std::string& error);
+  void OnRewardedVideoDelegate(engine::AdEvent event, const std::string& error);
+
+  // The SDK's is-loaded query, which callers ask before ShowRewardedVideo.
+  bool IsRewardedVideoLoaded() const;
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void start() override;
+  void onDestroy() override;
+
+ private:
+  engine::AdMediation* sdk() const;
+  engine::Routine CountEndedAttempt();
+
+  static inline engine::Handle<AdDisplayer> instance_;
+  engine::Event<GameState, GameState>::Token stateToken_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The stored gem-level list as the HUD needs it: whether gem levels are on, the entry of a
+// level index, and marking an entry as taken. The list is the JSON text under
+// "LEVELS_WITH_GEMS", {"data":[{"levelId":7,"gemCollected":false}]}; text that does not
+// parse reads as no entries (one log line).
+
+#include <optional>
+
+namespace engine {
+class PreferenceStore;
+class VerifiedPreferenceStore;
+}  // namespace engine
+
+namespace game::GemLevelEntries {
+
+inline constexpr const char* GEMS_ENABLED = "GEMS_ENABLED";
+inline constexpr const char* LEVELS_WITH_GEMS = "LEVELS_WITH_GEMS";
+
+struct Entry {
+  int levelId = 0;  // 0-based level index
+  bool gemCollected = false;
+};
+
+bool GemsAreEnabled(const engine::PreferenceStore& prefs);
+// Read fresh each time; none while gem levels are off.
+std::optional<Entry> GetLevelWithGem(const engine::PreferenceStore& prefs, int levelId);
+// Marks every entry of that index as taken and stores the list again.
+void OverrideGemLevel(engine::VerifiedPreferenceStore& store, int levelId);
+
+}  // namespace game::GemLevelEntries

@@ -1,0 +1,42 @@
+#include "game/Screens/TutorialController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/time/Time.h"
+#include "game/Screens/GemLevelEntries.h"
+
+namespace game {
+
+using namespace engine;
+
+void TutorialController::ShowTutorial(int step) {
+  const std::string* key = nullptr;
+  const ObjectTemplate* overlay = nullptr;
+  switch (step) {
+    case 0: key = &TUTORIAL_ONE_KEY_PREF, overlay = &tutorialOne; break;
+    case 1: key = &TUTORIAL_TWO_KEY_PREF, overlay = &tutorialTwo; break;
+    case 2: key = &TUTORIAL_GEMS, overlay = &tutorialGems; break;
+    case 3: key = &TUTORIAL_DRAG, overlay = &tutorialDrag; break;
+    default: return;
+  }
+  PreferenceStore* prefs = services().prefs;
+  VerifiedPreferenceStore* verified = services().verifiedPrefs;
+  if (!prefs || !verified || prefs->hasKey(*key)) return;
+  if (step == 2) verified->setInt(GemLevelEntries::GEMS_ENABLED, 1);
+  verified->setInt(*key, 1);
+  if (!*overlay) {
+    logWarn("tutorial step " + std::to_string(step) + " has no overlay");
+    return;
+  }
+  scene().instantiate(*overlay, transform().position(), {}, &transform());
+}
+
+void TutorialItem::StopTime() { services().time->setTimeScale(0); }
+
+void TutorialItem::ResumeTime() { services().time->setTimeScale(1); }
+
+}  // namespace game

@@ -1,0 +1,169 @@
+// The end of an attempt as the player sees it: which buttons the end panel offers, which
+// score stars it shows and which of them are stored, for each kind of outcome; and what
+// the end buttons lead to.
+
+#include <gtest/gtest.h>
+
+#include "HudTestSupport.h"
+
+using namespace vx::testing;
+
+namespace {
+
+constexpr const char* kButtons[] = {"btnNext", "btnRetry", "btnRetryForStar", "btnRetryLastShoot", "btnRetriTop",
+                                    "btnBack", "finishPanel", "gemsHolder", "statusImage"};
+
+// Shooter at the bottom aiming up at a clock; a pick-up of `pickupType` on the way, or
+// off to the side.
+std::vector<Obj> shotThrough(int pickupType, bool onPath) {
+  std::vector<Obj> objs{{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}};
+  if (pickupType >= 0) objs.push_back({.type = pickupType, .pos = {onPath ? 0.0f : 2.0f, 0}});
+  return objs;
+}
+
+struct EndCase {
+  const char* name;
+  std::vector<Obj> objects;
+  float starTime = 30;
+  int bulletTimeShoots = 6;
+  double tapAt = 0.5;
+  bool gemLevel = false;  // gem levels on, level 1 carries an untaken gem, rewardType Gem
+  // Expected, in the order of kButtons.
+  std::vector<bool> shown;
+  bool timeStar = false, bulletTimeStar = false, scenarioStar = false;
+  int gems = 0;
+};
+
+}  // namespace
+
+TEST(EndPanel, ButtonsAndStarsForEachOutcome) {
+  const EndCase cases[] = {
+      {"win with all three stars", shotThrough(8, true), 30, 6, 0.5, false,
+       {true, true, false, false, true, true, true, false, true}, true, true, true},
+      {"win without the scenario star", shotThrough(8, false), 30, 6, 0.5, false,
+       {true, false, true, false, true, true, true, false, true}, true, true, false},
+      {"win after the gauge emptied", shotThrough(-1, false), 0.5f, 6, 1.2, false,
+       {true, false, true, false, true, true, true, false, true}, false, true, false},
+      {"win with no bullet-time tries", shotThrough(-1, false), 30, 0, 0.5, false,
+       {true, false, true, false, true, true, true, false, true}, true, false, false},
+      {"failure", {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {2, 2}}}, 30, 6, 0.5, false,
+       {false, true, false, false, true, true, true, false, true}},
+      {"gem level won with its gem", shotThrough(17, true), 30, 6, 0.5, true,
+       {false, false, false, false, false, true, true, true, true}, true, true, false, 1},
+      {"gem level won without its gem", shotThrough(17, false), 30, 6, 0.5, true,
+       {false, false, false, false, false, true, true, false, true}, true, true, false, 0},
+      {"gem level failed", {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {2, 2}}}, 30, 6, 0.5,
+       true, {false, false, false, true, false, true, true, false, true}},
+  };
+  for (const EndCase& c : cases) {
+    Simulator sim;
+    sim.setLevels({levelRecord(1, c.objects, c.starTime, c.bulletTimeShoots), levelRecord(2, shotThrough(-1, false))});
+    if (c.gemLevel) seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}}, {{"GEMS_ENABLED", 1}});
+    app::SimulateOptions o;
+    o.seconds = 3;
+    o.dumpAt = {2.9};
+    o.reward = c.gemLevel ? "gem" : "coin";
+    SimRun r = sim.run(o, {tap(c.tapAt, {1.5f, -3})});
+
+    auto active = lastDump(r);
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+      EXPECT_EQ(active[kButtons[i]], c.shown[i]) << c.name << ": " << kButtons[i];
+    bool won = r.summary()["state"] == "LevelCompleted";
+    EXPECT_EQ(won, std::string(c.name).find("fail") == std::string::npos) << c.name;
+    EXPECT_EQ(active["scoreStar1"], won && c.timeStar) << c.name;
+    EXPECT_EQ(active["scoreStar0"], won && c.bulletTimeStar) << c.name;
+    EXPECT_EQ(active["scoreStar2"], won && c.scenarioStar) << c.name;
+    EXPECT_EQ(r.prefString("StarByBulletTime"), won && c.bulletTimeStar ? "1;" : "<absent>") << c.name;
+    EXPECT_EQ(r.prefString("LevelStarCollected"), won && c.scenarioStar ? "1;" : "<absent>") << c.name;
+    EXPECT_EQ(r.summary()["gems"], c.gems) << c.name;
+    if (c.gems > 0) {
+      EXPECT_EQ(r.prefString("LEVELS_WITH_GEMS"), R"({"data":[{"levelId":0,"gemCollected":true}]})") << c.name;
+    }
+  }
+}
+
+TEST(EndPanel, ScoreStarsFollowOneAnotherAfterTheEnd) {
+  // The time star 0.5 s after the end, then the bullet-time star 0.1 s later; with the
+  // bullet-time star missing the scenario star takes its place in the sequence.
+  struct Case {
+    int tries;
+    std::vector<std::string> order;
+  };
+  for (const Case& c : {Case{6, {"scoreStar1", "scoreStar0", "scoreStar2"}}, Case{0, {"scoreStar1", "scoreStar2"}}}) {
+    Simulator sim;
+    sim.setLevels({levelRecord(1, shotThrough(8, true), 30, c.tries)});
+    app::SimulateOptions o;
+    o.seconds = 2.5;
+    for (int i = 0; i < 90; ++i) o.dumpAt.push_back(0.6 + i / 60.0);
+    SimRun r = sim.run(o, {tap(0.5, {1.5f, -3})});
+    std::vector<std::string> order;
+    std::vector<double> at;
+    for (const Json& d : r.events("dump"))
+      for (const Json& obj : d["objects"]) {
+        std::string n = obj["name"];
+        if (n.rfind("scoreStar", 0) == 0 && obj["active"] && std::find(order.begin(), order.end(), n) == order.end()) {
+          order.push_back(n);
+          at.push_back(d["t"].get<double>());
+        }
+      }
+    EXPECT_EQ(order, c.order) << c.tries;
+    ASSERT_EQ(at.size(), c.order.size());
+    for (size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], 0.1, 0.02) << c.tries;
+  }
+}
+
+TEST(EndPanel, EndButtonsLeadWhereTheySay) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> input;
+    int levels;
+    std::vector<std::string> analytics;  // LevelLoaded_ events in order
+  };
+  const Case cases[] = {
+      {"next goes on to level 2", {tap(0.5, {1.5f, -3}), click(2, "btnNext")}, 2, {"LevelLoaded_1", "LevelLoaded_2"}},
+      {"retry plays level 1 again", {tap(0.5, {1.5f, -3}), click(2, "btnRetryForStar")}, 2,
+       {"LevelLoaded_1", "LevelLoaded_1"}},
+      {"retry at the top during play", {click(0.4, "btnRetriTop")}, 2, {"LevelLoaded_1", "LevelLoaded_1"}},
+      // No menu scene yet: back leads into the same level.
+      {"back", {tap(0.5, {1.5f, -3}), click(2, "btnBack")}, 2, {"LevelLoaded_1", "LevelLoaded_1"}},
+      // Next after the last level leaves for the menu, which is not there yet.
+      {"next on the last level", {tap(0.5, {1.5f, -3}), click(2, "btnNext")}, 1, {"LevelLoaded_1"}},
+  };
+  for (const Case& c : cases) {
+    Simulator sim;
+    std::vector<std::string> levels{levelRecord(1, shotThrough(-1, false))};
+    if (c.levels > 1) levels.push_back(levelRecord(2, shotThrough(-1, false)));
+    sim.setLevels(levels);
+    app::SimulateOptions o;
+    o.seconds = 3.5;
+    SimRun r = sim.run(o, c.input);
+    std::vector<std::string> loaded;
+    for (const Json& a : r.events("analytics"))
+      if (a["name"].get<std::string>().rfind("LevelLoaded_", 0) == 0) loaded.push_back(a["name"]);
+    EXPECT_EQ(loaded, c.analytics) << c.name;
+  }
+}
+
+TEST(EndPanel, BackOnAGemLevelWithoutItsGemAsksFirst) {
+  for (bool accept : {false, true}) {
+    Simulator sim;
+    sim.setLevels({levelRecord(1, shotThrough(17, false))});
+    seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}}, {{"GEMS_ENABLED", 1}});
+    app::SimulateOptions o;
+    o.seconds = 3.5;
+    o.reward = "gem";
+    o.dumpAt = {2.4, 3.4};
+    SimRun r = sim.run(o, {tap(0.5, {1.5f, -3}), click(2, "btnBack"), click(2.5, accept ? "acceptButton" : "cancelButton")});
+    auto dumps = r.events("dump");
+    ASSERT_EQ(dumps.size(), 2u);
+    bool warningOpen = false;
+    for (const Json& obj : dumps[0]["objects"]) warningOpen |= obj["name"] == "GemWarning" && obj["active"];
+    EXPECT_TRUE(warningOpen) << accept;
+    EXPECT_TRUE(r.hasSound("alertOpenSound"));
+    EXPECT_EQ(r.soundCount("button"), accept ? 1 : 2) << "the back button, then only cancel";
+    EXPECT_EQ(r.events("scene").size(), accept ? 2u : 1u) << accept;
+    EXPECT_EQ(r.prefString("LEVELS_WITH_GEMS"),
+              accept ? R"({"data":[{"levelId":0,"gemCollected":true}]})" : kGemOfLevelOne)
+        << "leaving gives the gem up";
+  }
+}
