@@ -49,6 +49,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   std::string nowText;
   addCommonOptions(cli, common, nowText);
   cli.add_option("--level", common.level, "Level to open in the window")->check(CLI::Range(1, 1000000));
+  cli.add_flag("--endless", common.endless, "Play an Endless run in the window");
   cli.add_option("--play-input", common.playInput, "Play this input script in the window (JSON lines)");
   cli.add_option("--quit-after", common.quitAfter, "Close the window after this many seconds")
       ->check(CLI::Range(0.0, 86400.0));

@@ -20,6 +20,7 @@ struct CommonOptions {
   std::string lang = "en";
   bool verbose = false;
   int level = 0;  // the window's level; 0: the first playable one
+  bool endless = false;  // the window plays an Endless run instead of a level
   // The window's scripted input and automatic exit (smoke tests, demos).
   std::optional<std::filesystem::path> playInput;
   std::optional<double> quitAfter;

@@ -89,6 +89,7 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     config.mobile = common.mobile;
     GameRuntime runtime(config);
     chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime.prefs()));
+    if (common.endless) game::GameManager::gameMode = game::GameMode::Endless;
     runtime.loadScene(game::scenes::kSplashScene);
 
     std::vector<ScriptedInput> script;

@@ -19,6 +19,7 @@ class GameObject;
 class Transform;
 class Scene;
 struct Services;
+class Behaviour;
 
 class Component : public Object {
  public:
@@ -32,9 +33,14 @@ class Component : public Object {
   template <class T>
   T* getComponent() const;
 
+  // This component as a Behaviour, or none; decided once when it is added, so the frame's
+  // passes over every component need no cast.
+  Behaviour* asBehaviour() const { return behaviour_; }
+
  private:
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  Behaviour* behaviour_ = nullptr;
 };
 
 class Behaviour : public Component {

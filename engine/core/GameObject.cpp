@@ -20,10 +20,11 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
+  component->behaviour_ = dynamic_cast<Behaviour*>(component.get());
   Component& c = *component;
   components_.push_back(std::move(component));
   if (building_) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && activeInHierarchy()) awakeAndEnable(*b);
+  if (auto* b = c.asBehaviour(); b && activeInHierarchy()) awakeAndEnable(*b);
 }
 
 void GameObject::awakeAndEnable(Behaviour& b) {
@@ -52,10 +53,10 @@ void GameObject::propagateActivation(bool nowActive, bool isRoot) {
   if (!isRoot && !activeSelf_) return;
   if (nowActive) {
     for (size_t i = 0; i < components_.size(); ++i)
-      if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) awakeAndEnable(*b);
+      if (auto* b = components_[i]->asBehaviour()) awakeAndEnable(*b);
   } else {
     for (size_t i = 0; i < components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+      auto* b = components_[i]->asBehaviour();
       if (b && b->live_) {
         b->live_ = false;
         b->onDisable();
@@ -70,7 +71,7 @@ void GameObject::propagateActivation(bool nowActive, bool isRoot) {
 
 void GameObject::disableAll() {
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = components_[i]->asBehaviour();
     if (b && b->live_) {
       b->live_ = false;
       b->onDisable();
@@ -80,7 +81,7 @@ void GameObject::disableAll() {
 
 void GameObject::notifyDestroyed() {
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+    auto* b = components_[i]->asBehaviour();
     if (b && !b->destroyed_) {
       b->destroyed_ = true;
       if (b->awoken_) b->onDestroy();
@@ -91,7 +92,7 @@ void GameObject::notifyDestroyed() {
 }
 
 void GameObject::detachComponent(Component& c) {
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->destroyed_) {
+  if (auto* b = c.asBehaviour(); b && !b->destroyed_) {
     if (b->live_) {
       b->live_ = false;
       b->onDisable();

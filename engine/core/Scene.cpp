@@ -47,7 +47,7 @@ void Scene::build(const std::function<void(Scene&)>& builder) {
   for (auto& h : built)
     if (GameObject* go = h.get(); go && go->activeInHierarchy())
       for (size_t i = 0; i < go->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) go->awakeAndEnable(*b);
+        if (auto* b = go->components_[i]->asBehaviour()) go->awakeAndEnable(*b);
 }
 
 GameObject& Scene::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
@@ -173,7 +173,7 @@ void Scene::forEachBehaviour(F&& f) {
     if (!go || go->building_ || !go->activeInHierarchy()) continue;
     size_t n = go->components_.size();
     for (size_t k = 0; k < n && k < go->components_.size(); ++k) {
-      auto* b = dynamic_cast<Behaviour*>(go->components_[k].get());
+      auto* b = go->components_[k]->asBehaviour();
       if (b && b->live_ && !b->destroyed_) {
         f(*b);
         if (objects_.size() <= i || objects_[i].get() != go) break;  // destroyed mid-pass

@@ -5,10 +5,7 @@
 #include "engine/platform/CameraShake.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/time/Time.h"
-#if __has_include("engine/ui/CanvasGroup.h")
 #include "engine/ui/CanvasGroup.h"
-#define VX_HAVE_CANVAS_GROUP 1
-#endif
 #include "game/Barrels/SimpleRotation.h"
 #include "game/Gameplay/GameManager.h"
 
@@ -75,23 +72,18 @@ Routine BulletTimeController::ChangeTime(bool normalize) {
   }
 }
 
-#ifndef VX_HAVE_CANVAS_GROUP
-Routine BulletTimeController::ShowtimePanel(GameObject&, bool) { co_return; }
-#else
 Routine BulletTimeController::ShowtimePanel(GameObject& target, bool toZero) {
   Handle<GameObject> panel(target);
   const Time& time = *services().time;
   for (;;) {
     CanvasGroup* group = panel ? panel->getComponent<CanvasGroup>() : nullptr;
-    if (!group) co_return;
-    float a = group->alpha();
-    if (toZero ? a <= 0 : a >= 1) co_return;
+    if (!group || (toZero ? group->alpha() <= 0 : group->alpha() >= 1)) co_return;
     co_await endOfFrame;
+    // Looked up again: the panel may be gone after the wait.
+    if (!panel || !(group = panel->getComponent<CanvasGroup>())) co_return;
     float step = time.unscaledDeltaTime() / slowDownLenght;
-    group->setAlpha(toZero ? a - step : a + step);
+    group->setAlpha(group->alpha() + (toZero ? -step : step));
   }
 }
-
-#endif
 
 }  // namespace game
