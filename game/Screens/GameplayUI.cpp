@@ -78,6 +78,9 @@ void GameplayUI::start() {
     show(txtLevel, true);
     if (Text* t = txtLevel.get()) t->setText(std::to_string(GameManager::levelLoaded));
     timeCorutine = startRoutine(*this, CountDownGetStarTime());
+  } else {
+    if (Text* caption = txtLevelCaption.get()) caption->setTerm("Game/Score");
+    RefreshEndlessScore();
   }
   show(gameButtons, true);
   show(btnNext, false);
@@ -115,10 +118,31 @@ void GameplayUI::update() {
     return;
   }
   HandleBackKey();
+  if (GameManager::gameMode == GameMode::Endless && gm->endlessScore != shownEndlessScore_) RefreshEndlessScore();
   if (gm->gameOver && !stopCheck) {
     OnFailure();
   } else if (gm->passLevel && !stopCheck) {
     OnSuccess();
+  }
+}
+
+void GameplayUI::RefreshEndlessScore() {
+  GameManager* gm = gameManager.get();
+  if (!gm) return;
+  shownEndlessScore_ = gm->endlessScore;
+  int best = std::max(gm->bestEndlessScore, gm->endlessScore);
+  Localization* loc = services().localization;
+  auto words = [&](const char* term, int value) {
+    return replacePlaceholder(loc ? loc->translate(term) : std::string(term), std::to_string(value));
+  };
+  if (Text* t = txtLevel.get()) t->setText(std::to_string(gm->endlessScore));
+  if (Text* t = txtBestScore.get()) {
+    t->setText(words("Game/BestScore", best));
+    t->gameObject().setActive(true);
+  }
+  if (Text* t = txtEndlessResult.get()) {
+    t->setText(words("Game/EndlessResult", gm->endlessScore) + "   " + words("Game/BestScore", best));
+    t->gameObject().setActive(true);
   }
 }
 

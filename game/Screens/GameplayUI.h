@@ -50,6 +50,11 @@ class GameplayUI : public engine::Behaviour {
   engine::Handle<engine::GameObject> gemsHolder;
   engine::Handle<engine::Text> gemsText;
   engine::Handle<engine::Text> txtLevel;
+  // Endless: the caption over txtLevel reads "Score", and the best score shows under it and
+  // on the end panel.
+  engine::Handle<engine::Text> txtLevelCaption;
+  engine::Handle<engine::Text> txtBestScore;
+  engine::Handle<engine::Text> txtEndlessResult;
   engine::Handle<engine::Text> bulletTimeTrysText;
   engine::Handle<ScaleTweener> bulletTimeStarImg;
   engine::Handle<ScaleTweener> scenarioStarImg;
@@ -72,9 +77,12 @@ class GameplayUI : public engine::Behaviour {
   void awake() override;
   void start() override;
   void update() override;
+  // Shows the run's score and the best score (Endless).
+  void RefreshEndlessScore();
   void onDestroy() override;
 
  private:
+  int shownEndlessScore_ = -1;
   engine::Routine CountDownGetStarTime();
   engine::Routine DelayAnimation();
   engine::Routine ShowScore();

@@ -120,9 +120,13 @@ void buildTopBar(RectTransform& canvas, GameplayUI& ui) {
 
   RectTransform& level = hud::box(canvas, "LevelPill", {0.5f, 0}, {230, 150}, {-10, 110});
   hud::panel(level);
-  hud::label(hud::box(level, "LevelCaption", {0.5f, 0}, {200, 44}, {0, 34}), "Game/Level", 34, pal::purple);
+  ui.txtLevelCaption =
+      hud::label(hud::box(level, "LevelCaption", {0.5f, 0}, {200, 44}, {0, 34}), "Game/Level", 34, pal::purple);
   RectTransform& number = hud::box(level, "txtLevel", {0.5f, 0}, {200, 80}, {0, 90});
   ui.txtLevel = hud::label(number, "0", 72, pal::ink, true);
+  Text& best = hud::label(hud::box(canvas, "txtBestScore", {0.5f, 0}, {300, 50}, {-10, 215}), "", 36, pal::cream, true);
+  best.gameObject().setActive(false);
+  ui.txtBestScore = best;
 
   RectTransform& gauge = hud::box(canvas, "StarGauge", {0.5f, 0}, {140, 140}, {-220, 110});
   hud::image(gauge, "Sprites/UI/gauge_back");
@@ -226,6 +230,10 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
   ui.btnNext = wide("btnNext", 215, 110, pal::green, "Sprites/UI/icon_next", "Game/Next", &GameplayUI::HandleNextButton);
   ui.btnRetryLastShoot = wide("btnRetryLastShoot", 215, 110, pal::purple, "Sprites/UI/icon_ad", "Game/RetryWithAd",
                               &GameplayUI::ShowRewardedAd);
+
+  Text& result = hud::label(hud::box(panel, "txtEndlessResult", {0.5f, 0}, {820, 70}, {0, 400}), "", 46, pal::ink, true);
+  result.gameObject().setActive(false);
+  ui.txtEndlessResult = result;
 
   RectTransform& holder = hud::box(panel, "gemsHolder", {0.5f, 1}, {820, 170}, {0, -110});
   hud::image(hud::box(holder, "ExtraGemsIcon", {0, 0.5f}, {110, 110}, {70, 0}), kGem);

@@ -196,3 +196,20 @@ TEST(Attempt, MalformedInputLinesAreReportedWithTheirNumber) {
   EXPECT_EQ(warned, 3);
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
 }
+
+TEST(Attempt, EndlessShowsTheScoreAndBestScoreInsteadOfTheLevel) {
+  for (const char* mode : {"quest", "endless"}) {
+    Simulator sim;
+    sim.setLevels({levelRecord(1, straightShot())});
+    app::SimulateOptions o;
+    o.mode = mode;
+    o.seconds = 1;
+    o.dumpAt = {0.9};
+    SimRun r = sim.run(o);
+    const Json dump = r.events("dump").at(0);
+    bool bestShown = false;
+    for (const Json& obj : dump["objects"])
+      if (obj["name"] == "txtBestScore") bestShown = obj["active"];
+    EXPECT_EQ(bestShown, std::string(mode) == "endless") << mode;
+  }
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Renders the pictures in docs/ from the release build: the play scene, each obstacle kind
+# (levels in tools/docs/obstacle_levels.txt) and an Endless run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bin=build/release/app/vantorix
+[ -x "$bin" ] || { cmake --preset release >/dev/null && cmake --build --preset release --target vantorix; }
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+shot() { "$bin" screenshot --data-dir "$data/$1" --size 540x960 --out "docs/$1.png" "${@:2}"; echo "docs/$1.png"; }
+tap() { printf '{"t":%s,"tap":[1.5,-3.5]}\n' "$1" > "$data/$2.jsonl"; }
+
+tap 1.2 flight
+shot play-level-5 --level 5 --at 1.0
+shot play-bullet-flight --level 12 --at 1.45 --input "$data/flight.jsonl"
+levels=tools/docs/obstacle_levels.txt
+shot obstacles-hazards --levels "$levels" --level 1 --at 1.3
+printf '{"t":0.6,"drag":[[0,-3.2],[0.5,-4.0]],"duration":2.0}\n' > "$data/drag.jsonl"
+shot obstacles-portals-draggable --levels "$levels" --level 2 --at 2.2 --input "$data/drag.jsonl"
+shot obstacles-darts-death-ray --levels "$levels" --level 3 --at 2.4
+printf '{"t":0.6,"tap":[2.5,-4.3]}\n{"t":1.6,"tap":[2.5,-4.3]}\n{"t":2.6,"tap":[2.5,-4.3]}\n' > "$data/endless.jsonl"
+shot endless-run --mode endless --seed 1 --at 3.2 --input "$data/endless.jsonl"
