@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/Gameplay/LevelCheck.h"
 #include "game/Gameplay/LevelFile.h"
@@ -13,6 +14,8 @@ namespace fs = std::filesystem;
 int runLevelsCheck(const CommonOptions& common, std::ostream& out, std::ostream& err) {
   std::optional<std::string> text;
   std::string name;
+  // The reason goes into this tool's own one-line message below.
+  engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
   if (common.levelsFile) {
     name = common.levelsFile->string();
     text = engine::readFile(*common.levelsFile);
