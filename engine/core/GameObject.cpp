@@ -21,6 +21,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   component->behaviour_ = dynamic_cast<Behaviour*>(component.get());
+  ++scene_->structureVersion_;
   Component& c = *component;
   components_.push_back(std::move(component));
   if (building_) return;
@@ -92,6 +93,7 @@ void GameObject::notifyDestroyed() {
 }
 
 void GameObject::detachComponent(Component& c) {
+  ++scene_->structureVersion_;
   if (auto* b = c.asBehaviour(); b && !b->destroyed_) {
     if (b->live_) {
       b->live_ = false;

@@ -20,6 +20,7 @@ Scene::~Scene() {
 }
 
 void Scene::registerNew(std::unique_ptr<GameObject> object) {
+  ++structureVersion_;
   if (buildDepth_ > 0) {
     object->building_ = true;
     built_.emplace_back(object.get());
@@ -78,6 +79,7 @@ void Scene::destroy(Component& component) { pendingComponents_.emplace_back(comp
 void Scene::destroyImmediate(GameObject& object) { destroyNow(object); }
 
 void Scene::destroyNow(GameObject& object) {
+  ++structureVersion_;
   // Children go first so that every onDestroy still sees its parent.
   std::vector<Transform*> children = object.transform().children();
   for (Transform* c : children) destroyNow(c->gameObject());
@@ -149,6 +151,8 @@ size_t Scene::objectCount() const {
 
 void Scene::moveTo(GameObject& root, Scene& target) {
   if (&target == this) return;
+  ++structureVersion_;
+  ++target.structureVersion_;
   root.transform().setParent(nullptr, true);
   std::vector<GameObject*> subtree{&root};
   for (size_t i = 0; i < subtree.size(); ++i)

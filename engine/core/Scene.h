@@ -64,6 +64,9 @@ class Scene {
   // Root objects in creation order (children follow their parent's child order).
   void roots(std::vector<GameObject*>& out) const;
   size_t objectCount() const;
+  // Changes whenever an object or a component is added or removed, so that systems may keep
+  // lists of components and rebuild them only when this moves.
+  uint64_t structureVersion() const { return structureVersion_; }
 
   // Moves an object and its children to another scene (objects that outlive a load).
   void moveTo(GameObject& root, Scene& target);
@@ -97,6 +100,7 @@ class Scene {
   std::vector<PendingDestroy> pendingObjects_;
   std::vector<Handle<Component>> pendingComponents_;
   double now_ = 0;
+  uint64_t structureVersion_ = 0;
 };
 
 }  // namespace engine

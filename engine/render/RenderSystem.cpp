@@ -16,6 +16,8 @@ RenderSystem::RenderSystem(SceneManager& scenes, Time& time, Renderer* renderer)
   items_.reserve(512);
   // Looked up once a scene is loaded, not every frame.
   scenes_.onSceneLoaded([this](Scene& scene) {
+    // A new scene may sit where the old one was: forget the old lists.
+    for (ParticleList& list : particleLists_) list = ParticleList{};
     mainCamera_ = scene.findWithTag("MainCamera");
     if (!mainCamera_) mainCamera_ = scenes_.persistentScene().findWithTag("MainCamera");
     if (!mainCamera_ && renderer_) renderer_->camera().setPosition({0, 0});
@@ -33,11 +35,18 @@ void RenderSystem::render() {
 }
 
 void RenderSystem::advanceParticles(float dt) {
+  int i = 0;
   scenes_.forEachScene([&](Scene& scene) {
-    particleScratch_.clear();
-    scene.findObjectsOfType(particleScratch_);
-    for (ParticleSystem* p : particleScratch_)
-      if (p->enabled()) p->simulate(dt);
+    ParticleList& list = particleLists_[i++ & 1];
+    if (list.scene != &scene || list.version != scene.structureVersion()) {
+      particleScratch_.clear();
+      scene.findObjectsOfType(particleScratch_, true);
+      list.systems.assign(particleScratch_.begin(), particleScratch_.end());
+      list.scene = &scene;
+      list.version = scene.structureVersion();
+    }
+    for (const Handle<ParticleSystem>& h : list.systems)
+      if (ParticleSystem* p = h.get(); p && p->enabled() && p->gameObject().activeInHierarchy()) p->simulate(dt);
   });
 }
 

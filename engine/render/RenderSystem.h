@@ -16,6 +16,7 @@ namespace engine {
 
 class Renderer;
 class SceneManager;
+class Scene;
 class SpriteRenderer;
 class ParticleSystem;
 class Time;
@@ -55,6 +56,14 @@ class RenderSystem : public FrameSystem {
   std::vector<Item> items_;
   std::vector<SpriteRenderer*> spriteScratch_;
   std::vector<ParticleSystem*> particleScratch_;
+  // Particle systems of each loaded scene, found again only when the scene's structure
+  // changed (not every frame).
+  struct ParticleList {
+    const Scene* scene = nullptr;
+    uint64_t version = ~0ull;
+    std::vector<Handle<ParticleSystem>> systems;
+  };
+  ParticleList particleLists_[2];
 };
 
 }  // namespace engine

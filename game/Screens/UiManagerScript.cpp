@@ -1,0 +1,91 @@
+#include "game/Screens/UiManagerScript.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/DeviceKeys.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/MobileServices.h"
+#include "engine/platform/NativeAlerts.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
+#include "game/Gameplay/GameManager.h"
+
+namespace game {
+
+using namespace engine;
+
+void UiManagerScript::awake() {
+  windows_.clear();
+  if (services().prefs && services().verifiedPrefs && !services().prefs->hasKey(GameManager::GEMS_COUNT))
+    services().verifiedPrefs->setInt(GameManager::GEMS_COUNT, 0);
+  if (instance_ && instance_.get() != this) {
+    logWarn("a second window manager in " + scene().name() + " removes itself");
+    scene().destroyImmediate(gameObject());
+    return;
+  }
+  instance_ = this;
+}
+
+void UiManagerScript::start() { windows_.clear(); }
+
+void UiManagerScript::onDestroy() {
+  if (instance_.get() == this) instance_ = nullptr;
+}
+
+void UiManagerScript::PushWindow(GameObject& window) { windows_.emplace_back(&window); }
+
+void UiManagerScript::PopWindow() {
+  if (!windows_.empty()) windows_.pop_back();
+}
+
+GameObject* UiManagerScript::TopWindow() const {
+  for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+    if (GameObject* go = it->get()) return go;
+  return nullptr;
+}
+
+void UiManagerScript::update() { HandleBackKey(); }
+
+void UiManagerScript::HandleBackKey() {
+  MobileServices* m = MobileServices::of(services());
+  DeviceKeys* keys = m ? m->keys : nullptr;
+  if (!keys || !keys->wasReleased("back")) return;
+  keys->consume("back");
+  // A panel destroyed while open leaves a dead entry; it is dropped on the way down.
+  while (!windows_.empty()) {
+    GameObject* top = windows_.back().get();
+    windows_.pop_back();
+    if (top) {
+      top->setActive(false);
+      return;
+    }
+  }
+  AskToQuit();
+}
+
+void UiManagerScript::AskToQuit() {
+  MobileServices* m = MobileServices::of(services());
+  if (!m || !m->alerts) {
+    logWarn("no native alerts; the back key cannot ask to leave the game");
+    return;
+  }
+  if (quitAsked_) return;  // one question at a time
+  Localization* loc = services().localization;
+  auto tr = [loc](const char* term) { return loc ? loc->translate(term) : std::string(term); };
+  Alert alert;
+  alert.title = tr("Settings/ExitGameTitle");
+  alert.message = tr("Settings/ExitGameMessage");
+  alert.buttons = {tr("Settings/GenericYes"), tr("Settings/GenericNo")};
+  Handle<UiManagerScript> self(this);
+  alert.onAnswer = [self](int button) {
+    if (UiManagerScript* ui = self.get()) ui->quitAsked_ = false;
+    if (button != 0) return;
+    logInfo("leaving the game at the player's request");
+    if (quitApplication) quitApplication();
+  };
+  quitAsked_ = true;
+  m->alerts->show(std::move(alert));
+}
+
+}  // namespace game

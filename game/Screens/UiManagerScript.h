@@ -1,0 +1,47 @@
+#pragma once
+// The menu scene's window manager: a stack of the panels open over the menu, so that the
+// device's back key closes the latest one; with none open the back key asks whether to
+// leave the game. One registers per scene; a second removes itself at once. At creation it
+// also makes sure the gem wallet exists ("GEMS" starts at 0).
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace game {
+
+class UiManagerScript : public engine::Behaviour {
+ public:
+  static UiManagerScript* Instance() { return instance_.get(); }
+  // How the app leaves after the player said yes; the desktop window sets it. Unset, the
+  // answer is only logged (headless runs, tests).
+  static inline std::function<void()> quitApplication;
+
+  engine::Handle<engine::GameObject> storeScreen;
+  engine::GameObject* StoreScreen() const { return storeScreen.get(); }
+
+  // Callers show the panel themselves first.
+  void PushWindow(engine::GameObject& window);
+  // Removes the top entry without hiding anything; callers hide their panel themselves.
+  void PopWindow();
+  int WindowCount() const { return static_cast<int>(windows_.size()); }
+  // The top panel still alive, or null.
+  engine::GameObject* TopWindow() const;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  void HandleBackKey();
+  void AskToQuit();
+
+  std::vector<engine::Handle<engine::GameObject>> windows_;
+  bool quitAsked_ = false;  // the exit alert is on screen
+  static inline engine::Handle<UiManagerScript> instance_;
+};
+
+}  // namespace game
