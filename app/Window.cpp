@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/Levels.h"
+#include "game/Screens/UiManagerScript.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {
@@ -88,9 +89,15 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     config.ads = common.ads;
     config.mobile = common.mobile;
     GameRuntime runtime(config);
-    chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime.prefs()));
-    if (common.endless) game::GameManager::gameMode = game::GameMode::Endless;
-    runtime.loadScene(game::scenes::kSplashScene);
+    // The splash leads to the menu; --level and --endless go straight into play.
+    if (common.level > 0 || common.endless) {
+      chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime.prefs()));
+      if (common.endless) game::GameManager::gameMode = game::GameMode::Endless;
+      runtime.loadScene(game::scenes::kGameScene);
+    } else {
+      chooseAttempt(0);  // no level played yet: the menu opens without an island
+      runtime.loadScene(game::scenes::kSplashScene);
+    }
 
     std::vector<ScriptedInput> script;
     if (common.playInput) {
@@ -106,6 +113,8 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
+    // Yes in the menu's exit question closes the window.
+    game::UiManagerScript::quitApplication = [&running] { running = false; };
     auto toCanvas = [&](int x, int y) {
       Vec2 screen = renderer->windowToScreen({static_cast<float>(x), static_cast<float>(y)});
       return renderer->camera().screenToCanvas(screen);
@@ -152,6 +161,7 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
         logInfo("first frame shown " + std::to_string(static_cast<int>(ms)) + " ms after start");
       }
     }
+    game::UiManagerScript::quitApplication = nullptr;
   }
   renderer.reset();
   SDL_Quit();

@@ -63,6 +63,12 @@ void DartHazardController::awake() {
 
 void DartHazardController::update() {
   if (stop) return;
+  // A dart that cannot move (speed 0 in its record) would never leave the view; without
+  // this, a launcher firing every frame would pile them up for ever.
+  if (dartSpeed <= 0) {
+    if ((age_ += services().time->deltaTime()) > kStillDartLifetime) scene().destroy(gameObject());
+    return;
+  }
   dartPos += movingDirection * (dartSpeed * services().time->deltaTime());
   transform().setPosition({dartPos.x, dartPos.y, 0});
   Vec2 centre = mainCamera_ ? mainCamera_->transform().position().xy() : Vec2{};

@@ -51,6 +51,9 @@ class DartHazardController : public engine::Behaviour {
   void update() override;
 
  private:
+  // Seconds a dart that cannot move stays before it is taken away.
+  static constexpr float kStillDartLifetime = 3.0f;
+  float age_ = 0;
   engine::Handle<engine::GameObject> mainCamera_;
 };
 

@@ -41,6 +41,21 @@ std::vector<LevelFault> checkLevelFile(std::string_view text) {
     RecordRead read = reader.read(pieces[i]);
     if (!read.level) faults.push_back({position, read.levelNumber, read.fault});
     for (std::string& w : read.warnings) faults.push_back({position, read.levelNumber, std::move(w)});
+    if (read.level) {
+      // Timers that never tick: a launcher whose darts cannot move or that fires every frame,
+      // and a ray that would flicker every frame.
+      const auto& objects = read.level->listClockData;
+      for (std::size_t k = 0; k < objects.size(); ++k) {
+        const ClockData& c = objects[k];
+        std::string where = "object " + std::to_string(k) + ": ";
+        if (c.clockType == ClockType::DART_HAZARD && (c.movementVelocity <= 0 || c.waitTime <= 0))
+          faults.push_back({position, read.levelNumber,
+                            where + "a dart launcher needs movementVelocity (dart speed) and waitTime (delay) above 0"});
+        if (c.clockType == ClockType::LIGHTNING && c.movementVelocity <= 0 && c.waitTime <= 0)
+          faults.push_back({position, read.levelNumber,
+                            where + "a death ray needs waitTime (off time) or movementVelocity (on time) above 0"});
+      }
+    }
     if (read.levelNumber && static_cast<std::size_t>(*read.levelNumber) != position)
       faults.push_back({position, read.levelNumber,
                         "levelNumber " + std::to_string(*read.levelNumber) + " breaks the numbering: record " +

@@ -25,6 +25,8 @@
 #include "game/Screens/GemLevelEntries.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
+#include "game/Gameplay/ProgressRecords.h"
+#include "game/Gameplay/BulletTimeController.h"
 #include "game/Screens/TransitionScreen.h"
 
 namespace game {
@@ -208,6 +210,12 @@ void GameplayUI::ShowStar(size_t index) {
 }
 
 Routine GameplayUI::ShowScore() {
+  // The stars belong to the level just solved, even when Next has already moved
+  // levelLoaded on while this runs behind the curtain.
+  const int solved = GameManager::levelLoaded;
+  auto save = [this, solved](const std::string& key) {
+    if (PreferenceStore* prefs = services().prefs) ProgressRecords::CheckAndSaveLevel(*prefs, key, solved);
+  };
   co_await WaitForSeconds{0.5f};
   GameManager* gm = gameManager.get();
   if (!gm) co_return;
@@ -221,14 +229,16 @@ Routine GameplayUI::ShowScore() {
   if (isCompleteWithStar) {
     ShowStar(1);
     co_await WaitForSeconds{0.1f};
+    if (!(gm = gameManager.get())) co_return;
   }
   if (gm->currentBulletTimeTrys > 0) {
     ShowStar(0);
-    gm->CheckAndSaveLevel(GameManager::LEVEL_STAR_BY_BULLETTIME);
+    save(GameManager::LEVEL_STAR_BY_BULLETTIME);
     co_await WaitForSeconds{0.1f};
+    if (!(gm = gameManager.get())) co_return;
   }
   if (gm->scenarioStarCollected) {
-    gm->CheckAndSaveLevel(GameManager::LEVEL_STAR_COLLECTED);
+    save(GameManager::LEVEL_STAR_COLLECTED);
     ShowStar(2);
   }
 }
@@ -277,8 +287,16 @@ void GameplayUI::PlayTransition(const std::function<void()>& load) {
   }
 }
 
-void GameplayUI::HandleBackButton() {
+// Leaving the play scene: a bullet-time glide still running would go on changing the time
+// scale behind the curtain and leave the next scene slowed; stop it, then play at 1.
+void GameplayUI::RestoreTimeScale() {
+  if (GameManager* gm = gameManager.get())
+    if (BulletTimeController* bt = gm->bulletTimeController.get()) bt->TryStopTimeCoroutine();
   services().time->setTimeScale(1);
+}
+
+void GameplayUI::HandleBackButton() {
+  RestoreTimeScale();
   PreferenceStore* prefs = services().prefs;
   GameManager* gm = gameManager.get();
   if (prefs && gm && GemLevelEntries::GemsAreEnabled(*prefs)) {
@@ -313,6 +331,7 @@ void GameplayUI::BackToMainScreen() {
 }
 
 void GameplayUI::HandleNextButton() {
+  RestoreTimeScale();
   GameManager::levelLoaded += 1;
   GameManager* gm = gameManager.get();
   bool exists = gm ? gm->LevelExists(GameManager::levelLoaded) : GameManager::LevelExistsVerify(GameManager::levelLoaded);
@@ -328,7 +347,7 @@ void GameplayUI::HandleNextButton() {
 }
 
 void GameplayUI::HandleRetryButton() {
-  services().time->setTimeScale(1);
+  RestoreTimeScale();
   PlayTransition(retry_);
 }
 
@@ -417,7 +436,9 @@ void GameplayUI::OnTakeScreen() {
 void GameplayUI::ShareScreenshot() {
   ScreenshotShare* share = sharer(services());
   if (!share) return;
-  std::string text = "Level " + std::to_string(GameManager::levelLoaded) + " of Vantorix, done!";
+  Localization* loc = services().localization;
+  std::string text = replacePlaceholder(loc ? loc->translate("Game/ShareText") : std::string("Game/ShareText"),
+                                        std::to_string(GameManager::levelLoaded));
   share->shareImage(text);
   show(shareButton, false);
 }
@@ -436,6 +457,11 @@ void GameplayUI::HandleBackKey() {
     if (auto cancel = dialog->cancelCallback) cancel();
     return;
   }
+  // The key does what the back button does, and only while the button is offered (not in
+  // the half second before the end panel, nor behind the curtain of a scene change).
+  GameObject* back = btnBack ? &btnBack->gameObject() : nullptr;
+  if (!back || !back->activeInHierarchy()) return;
+  if (TransitionScreen* curtain = TransitionScreen::Instance(); curtain && curtain->IsCovering()) return;
   HandleBackButton();
 }
 

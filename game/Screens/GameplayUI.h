@@ -79,6 +79,7 @@ class GameplayUI : public engine::Behaviour {
   void update() override;
   // Shows the run's score and the best score (Endless).
   void RefreshEndlessScore();
+  void RestoreTimeScale();
   void onDestroy() override;
 
  private:

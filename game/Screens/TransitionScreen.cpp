@@ -58,6 +58,11 @@ void TransitionScreen::SetScreenStatus(TransitionScreenStatus status, std::funct
   if (engine::UiAnimation* a = animator.get()) a->play(status == TransitionScreenStatus::Close ? closeHash : openHash);
 }
 
+bool TransitionScreen::IsCovering() const {
+  const engine::CanvasGroup* g = canvasGroup.get();
+  return g && g->blocksRaycasts();
+}
+
 void TransitionScreen::OnAnimationEnds() {
   if (engine::CanvasGroup* g = canvasGroup.get()) {
     g->setBlocksRaycasts(false);

@@ -39,6 +39,8 @@ class TransitionScreen : public engine::Behaviour {
   void SetScreenStatus(TransitionScreenStatus status, std::function<void()> callback = {});
   // The end of either animation.
   void OnAnimationEnds();
+  // True from a status change until the uncovering has ended: input waits meanwhile.
+  bool IsCovering() const;
 
   void awake() override;
   void onDestroy() override;

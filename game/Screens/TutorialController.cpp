@@ -1,5 +1,7 @@
 #include "game/Screens/TutorialController.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -35,8 +37,20 @@ void TutorialController::ShowTutorial(int step) {
   scene().instantiate(*overlay, transform().position(), {}, &transform());
 }
 
-void TutorialItem::StopTime() { services().time->setTimeScale(0); }
+void TutorialItem::StopTime() {
+  pausing_ = true;
+  services().time->setTimeScale(0);
+}
 
-void TutorialItem::ResumeTime() { services().time->setTimeScale(1); }
+// Two steps can be open at once (a level of 9 or more asks for two): time comes back only
+// when the last pausing one is dismissed.
+void TutorialItem::ResumeTime() {
+  pausing_ = false;
+  std::vector<TutorialItem*> items;
+  scene().findObjectsOfType(items);
+  for (TutorialItem* other : items)
+    if (other != this && other->pausing_ && !other->gameObject().destroyPending()) return;
+  services().time->setTimeScale(1);
+}
 
 }  // namespace game

@@ -29,6 +29,9 @@ class TutorialItem : public engine::Behaviour {
  public:
   void StopTime();
   void ResumeTime();
+
+ private:
+  bool pausing_ = false;
 };
 
 }  // namespace game

@@ -142,6 +142,7 @@ void buildGameScene(Scene& s) {
 // Build order: the splash loads the scene after it.
 void registerAll(SceneManager& scenes) {
   scenes.registerScene(kSplashScene, buildSplashScene);
+  scenes.registerScene(kMenuScene, buildMenuScene);
   scenes.registerScene(kGameScene, buildGameScene);
 }
 

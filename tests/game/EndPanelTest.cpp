@@ -124,9 +124,8 @@ TEST(EndPanel, EndButtonsLeadWhereTheySay) {
       {"retry plays level 1 again", {tap(0.5, {1.5f, -3}), click(2, "btnRetryForStar")}, 2,
        {"LevelLoaded_1", "LevelLoaded_1"}},
       {"retry at the top during play", {click(0.4, "btnRetriTop")}, 2, {"LevelLoaded_1", "LevelLoaded_1"}},
-      // No menu scene yet: back leads into the same level.
-      {"back", {tap(0.5, {1.5f, -3}), click(2, "btnBack")}, 2, {"LevelLoaded_1", "LevelLoaded_1"}},
-      // Next after the last level leaves for the menu, which is not there yet.
+      // Back and next after the last level leave for the menu: no level is loaded again.
+      {"back", {tap(0.5, {1.5f, -3}), click(2, "btnBack")}, 2, {"LevelLoaded_1"}},
       {"next on the last level", {tap(0.5, {1.5f, -3}), click(2, "btnNext")}, 1, {"LevelLoaded_1"}},
   };
   for (const Case& c : cases) {

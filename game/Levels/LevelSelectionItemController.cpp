@@ -1,0 +1,98 @@
+#include "game/Levels/LevelSelectionItemController.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Localization.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/Gameplay/GameManager.h"
+#include "game/Gameplay/Levels.h"
+#include "game/Gameplay/ProgressRecords.h"
+#include "game/Levels/LevelSelectionWindow.h"
+#include "game/Screens/GemLevelEntries.h"
+#include "game/Screens/SoundManager.h"
+#include "game/Screens/TransitionScreen.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+constexpr const char* kPlayScene = "GameScene";
+}  // namespace
+
+void LevelSelectionItemController::awake() {
+  Handle<LevelSelectionItemController> self(this);
+  if (Button* b = selectLevelButton.get())
+    b->onClick.subscribe([self] {
+      if (self) self->OnClick();
+    });
+  SceneManager* scenes = services().scenes;
+  loadPlayScene_ = [scenes] {
+    if (scenes) scenes->loadScene(kPlayScene);
+    if (TransitionScreen* curtain = TransitionScreen::Instance())
+      curtain->SetScreenStatus(TransitionScreenStatus::Close);
+  };
+}
+
+void LevelSelectionItemController::OnItemAppear(int index) {
+  LevelSelectionWindow* window = LevelSelectionWindow::instance();
+  int perIsland = window ? window->levelsPerIsland : 25;
+  level = index + perIsland * (window ? window->CurrentIsland() : 0);
+  const int number = level + 1;
+  // Named after the level shown, so scripted runs can tap "levelItem7".
+  gameObject().setName("levelItem" + std::to_string(number));
+
+  if (Text* t = levelText.get()) {
+    Localization* loc = services().localization;
+    t->setText((loc ? loc->translate("Levels/LevelAbbre") : std::string("Levels/LevelAbbre")) + " " +
+               std::to_string(number));
+  }
+  // Surplus cells of a short island stay out of sight.
+  if (level >= Levels::count()) {
+    gameObject().setActive(false);
+    return;
+  }
+
+  PreferenceStore* prefs = services().prefs;
+  int maxSolved = prefs ? prefs->getInt(GameManager::MAX_LEVEL_SOLVED, 0) : 0;
+  playable_ = ProgressRecords::IsTheLevelSolved(number) || level == maxSolved;
+
+  if (Image* bg = background.get()) bg->setColor(playable_ ? enableColor : disableColor);
+  if (Button* b = selectLevelButton.get()) b->setInteractable(playable_);
+  if (GameObject* lock = lockImage.get()) lock->setActive(!playable_);
+  const bool earned[3] = {ProgressRecords::IsTheLevelHasStar(number), ProgressRecords::LevelStarCollected(number),
+                          ProgressRecords::BulletTimeStar(number)};
+  for (size_t i = 0; i < coins.size() && i < 3; ++i)
+    if (Image* star = coins[i].get()) star->setColor(playable_ && earned[i] ? enableColor : disableColor);
+
+  // While gem levels are off the badge keeps the template's state (hidden, no gem).
+  if (prefs && GemLevelEntries::GemsAreEnabled(*prefs)) {
+    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, level);
+    gemState = !entry                ? levelSelectionState::noGem
+               : entry->gemCollected ? levelSelectionState::gemCollected
+                                     : levelSelectionState::gemNoCollected;
+    if (Image* gem = gemImage.get()) gem->gameObject().setActive(gemState == levelSelectionState::gemNoCollected);
+  }
+}
+
+void LevelSelectionItemController::OnClick() {
+  if (level > Levels::count()) return;
+  GameManager::levelLoaded = level + 1;
+  GameManager::gameMode = GameMode::Quest;
+  GameManager::rewardType =
+      gemState == levelSelectionState::gemNoCollected ? GameRewardType::Gem : GameRewardType::OnlyCoin;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button);
+  if (TransitionScreen* curtain = TransitionScreen::Instance()) {
+    curtain->SetScreenStatus(TransitionScreenStatus::Open, loadPlayScene_);
+  } else {
+    loadPlayScene_();
+  }
+}
+
+}  // namespace game

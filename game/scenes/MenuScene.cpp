@@ -1,0 +1,182 @@
+// The menu scene ("FirstScene"): the main menu over a background, the level mode, the
+// settings panel and the notices of the panels still to come (daily rewards, store, free
+// gems), with the window manager that serves the back key. Layout in reference canvas
+// pixels (1080 x 1920, y down).
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "game/Economy/GemsCounter.h"
+#include "game/Gameplay/PlayView.h"
+#include "game/Levels/LevelModeScreen.h"
+#include "game/Levels/LevelSelectionUI.h"
+#include "game/Screens/GlobalParametersRegisterer.h"
+#include "game/Screens/HudStyle.h"
+#include "game/Screens/SoundManager.h"
+#include "game/Screens/UiManagerScript.h"
+#include "game/Screens/UiPopController.h"
+#include "game/Screens/UiSettingsScript.h"
+#include "game/scenes/Scenes.h"
+
+namespace game::scenes {
+
+using namespace engine;
+namespace pal = hud::palette;
+
+namespace {
+
+constexpr int kMenuSortingOrder = 5;
+
+// A notice of a panel that is not in the game yet, opened through the window stack.
+UiPopController& comingSoon(RectTransform& canvas, const char* name, const char* icon, const char* titleTerm) {
+  Image& dim = hud::backdrop(canvas, name);
+  RectTransform& root = *dim.rectTransform();
+  auto& pop = root.gameObject().addComponent<UiPopController>();
+  RectTransform& box = hud::box(root, "NoticePanel", {0.5f, 0.5f}, {860, 700});
+  hud::panel(box);
+  hud::image(hud::box(box, "NoticeIcon", {0.5f, 0}, {170, 170}, {0, 130}), icon);
+  hud::label(hud::box(box, "NoticeTitle", {0.5f, 0}, {760, 90}, {0, 280}), titleTerm, 64, pal::purple);
+  hud::label(hud::box(box, "NoticeText", {0.5f, 0}, {760, 90}, {0, 380}), "Menu/ComingSoon", 52, pal::ink)
+      .setWeight(FontWeight::Regular);
+  pop.acceptButton = hud::button(box, "acceptButton", {0.5f, 1}, {380, 140}, {0, -110}, pal::green,
+                                 "Sprites/UI/icon_check", "Menu/Ok");
+  root.gameObject().setActive(false);
+  return pop;
+}
+
+Toggle& toggle(RectTransform& row, const char* name) {
+  RectTransform& rt = hud::box(row, name, {1, 0.5f}, {150, 110}, {-90, 0});
+  auto& bg = rt.gameObject().addComponent<Image>(hud::sprite::button, pal::steel);
+  bg.setType(Image::Type::Sliced);
+  bg.setBorder({40, 40, 40, 40});
+  auto& t = rt.gameObject().addComponent<Toggle>();
+  RectTransform& check = hud::box(rt, "Check", {0.5f, 0.5f}, {150, 110});
+  auto& on = check.gameObject().addComponent<Image>(hud::sprite::button, pal::green);
+  on.setType(Image::Type::Sliced);
+  on.setBorder({40, 40, 40, 40});
+  on.setRaycastTarget(false);
+  hud::image(hud::box(check, "Icon", {0.5f, 0.5f}, {70, 70}, {0, -4}), "Sprites/UI/icon_check").setRaycastTarget(false);
+  t.setCheckGraphic(&check.gameObject());
+  return t;
+}
+
+Slider& slider(RectTransform& panel, const char* name, float y) {
+  RectTransform& rt = hud::box(panel, name, {0.5f, 0}, {720, 60}, {0, y});
+  auto& track = rt.gameObject().addComponent<Image>(hud::sprite::button, pal::steel);
+  track.setType(Image::Type::Sliced);
+  track.setBorder({40, 40, 40, 40});
+  auto& s = rt.gameObject().addComponent<Slider>();
+  RectTransform& fill = ui::element("Fill", rt);
+  fill.stretch();
+  auto& f = fill.gameObject().addComponent<Image>(hud::sprite::button, pal::blue);
+  f.setType(Image::Type::Sliced);
+  f.setBorder({40, 40, 40, 40});
+  f.setRaycastTarget(false);
+  RectTransform& handle = hud::box(rt, "Handle", {0, 0.5f}, {96, 96});
+  hud::image(handle, hud::sprite::roundButton, pal::gold).setRaycastTarget(false);
+  s.setFill(&fill);
+  s.setHandle(&handle);
+  return s;
+}
+
+GameObject& settingsPanel(RectTransform& canvas, LevelSelectionUI& menu) {
+  Image& dim = hud::backdrop(canvas, "settingUI");
+  RectTransform& root = *dim.rectTransform();
+  auto& settings = root.gameObject().addComponent<UiSettingsScript>();
+  RectTransform& box = hud::box(root, "SettingsPanel", {0.5f, 0.5f}, {920, 1240});
+  hud::panel(box);
+  hud::label(hud::box(box, "SettingsTitle", {0.5f, 0}, {700, 100}, {0, 100}), "Settings/Title", 72, pal::purple);
+  Button& close = hud::roundButton(box, "btnExitSettings", {1, 0}, 120, {-80, 80}, pal::red, "Sprites/UI/icon_close");
+  Handle<LevelSelectionUI> m(menu);
+  close.onClick.subscribe([m] {
+    if (m) m->HandleExitSettingsButton();
+  });
+
+  auto row = [&](const char* name, const char* term, float y) -> RectTransform& {
+    RectTransform& r = hud::box(box, name, {0.5f, 0}, {760, 120}, {0, y});
+    hud::label(hud::box(r, "Label", {0, 0.5f}, {520, 90}, {260, 0}), term, 52, pal::ink).setAlign(TextAlign::Left);
+    return r;
+  };
+  settings.musicToggle = toggle(row("MusicRow", "Settings/Music", 250), "musicToggle");
+  settings.mainMusicSlider = slider(box, "mainMusicSlider", 360);
+  settings.soundToggle = toggle(row("SoundRow", "Settings/Sound", 500), "soundToggle");
+  settings.sfxMusicSlider = slider(box, "sfxMusicSlider", 610);
+
+  hud::label(hud::box(box, "LanguageLabel", {0.5f, 0}, {760, 90}, {0, 770}), "Settings/Language", 52, pal::ink);
+  settings.btnLanguageEn =
+      hud::button(box, "btnLanguageEn", {0.5f, 0}, {360, 140}, {-190, 900}, pal::blue, nullptr, "Settings/LangEnglish");
+  settings.btnLanguageEs =
+      hud::button(box, "btnLanguageEs", {0.5f, 0}, {360, 140}, {190, 900}, pal::orange, nullptr, "Settings/LangSpanish");
+  return root.gameObject();
+}
+
+void mainButtons(RectTransform& canvas, LevelSelectionUI& menu) {
+  menu.btnLevelMode = hud::button(canvas, "btnLevelMode", {0.5f, 0}, {640, 190}, {0, 900}, pal::green,
+                                  "Sprites/UI/icon_play", "Menu/Play");
+  menu.btnSurvivalMode = hud::button(canvas, "btnSurvivalMode", {0.5f, 0}, {640, 190}, {0, 1120}, pal::purple,
+                                     "Sprites/UI/icon_infinity", "Menu/Endless");
+  auto round = [&](const char* name, float x, float y, Color tint, const char* icon) -> Button& {
+    return hud::roundButton(canvas, name, {0.5f, 0}, 160, {x, y}, tint, icon);
+  };
+  menu.btnSetting = round("btnSetting", -300, 1360, pal::blue, "Sprites/UI/icon_settings");
+  menu.btnSoundOn = round("btnSoundOn", -100, 1360, pal::sky, "Sprites/UI/icon_sound_on");
+  menu.btnSoundOff = round("btnSoundOff", -100, 1360, pal::steel, "Sprites/UI/icon_sound_off");
+  menu.btnDaily = round("btnDaily", 100, 1360, pal::orange, "Sprites/UI/icon_gift");
+  Button& store = round("btnStore", 300, 1360, pal::pink, "Sprites/UI/icon_store");
+  menu.btnLeaderboard = round("btnLeaderboard", -200, 1570, pal::gold, "Sprites/UI/icon_trophy");
+  menu.btnAchievement = round("btnAchievement", 0, 1570, pal::green, "Sprites/UI/icon_medal");
+  Button& freeGems = round("btnFreeGems", 200, 1570, pal::purple, "Sprites/UI/icon_ad");
+
+  menu.dailyUI = comingSoon(canvas, "dailyUI", "Sprites/UI/icon_gift", "Menu/Daily").gameObject();
+  Handle<LevelSelectionUI> m(menu);
+  auto opens = [&m](Button& button, UiPopController& notice) {
+    Handle<UiPopController> n(notice);
+    button.onClick.subscribe([m, n] {
+      if (m && n) m->ShowNotice(*n);
+    });
+  };
+  opens(store, comingSoon(canvas, "storeUI", "Sprites/UI/icon_store", "Menu/Store"));
+  opens(freeGems, comingSoon(canvas, "freeGemsUI", "Sprites/gem", "Menu/FreeGems"));
+}
+
+void gemCounter(RectTransform& canvas) {
+  RectTransform& gems = hud::box(canvas, "GemCounter", {1, 0}, {230, 110}, {-150, 110});
+  hud::panel(gems);
+  hud::image(hud::box(gems, "GemIcon", {0, 0.5f}, {70, 70}, {56, -2}), "Sprites/gem");
+  auto& counter = gems.gameObject().addComponent<GemsCounter>();
+  counter.gemsText = hud::label(hud::box(gems, "gemsText", {1, 0.5f}, {130, 70}, {-80, -2}), "0", 54, pal::ink, true);
+}
+
+}  // namespace
+
+void buildMenuScene(Scene& s) {
+  if (!Button::clickSound)
+    Button::clickSound = [] {
+      if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button);
+    };
+
+  GameObject& bg = s.createObject("Background");
+  bg.addComponent<SpriteRenderer>("Sprites/Backgrounds/001", Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight},
+                                  SortingLayer::Background, 0);
+
+  GameObject& root = s.createObject("MenuUI");
+  auto& canvas = root.addComponent<RectTransform>();
+  root.addComponent<Canvas>().setSortingOrder(kMenuSortingOrder);
+  root.addComponent<GlobalParametersRegisterer>();
+  root.addComponent<UiManagerScript>();
+  auto& menu = root.addComponent<LevelSelectionUI>();
+
+  hud::image(hud::box(canvas, "Logo", {0.5f, 0}, {860, 430}, {0, 470}), "Sprites/logo");
+  gemCounter(canvas);
+  mainButtons(canvas, menu);
+  // Level mode and the panels lie over the menu, in the order they can stack.
+  menu.levelScrollView = BuildLevelModeScreen(canvas, menu.btnExitLevelChooser);
+  menu.settingUI = settingsPanel(canvas, menu);
+}
+
+}  // namespace game::scenes
