@@ -62,7 +62,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   std::string dumpText, adsText = "ok";
   CLI::App* simulate = cli.add_subcommand("simulate", "Run the game headless and print JSON lines");
   simulate->add_option("--scene", sim.scene, "Scene to run")->check(CLI::IsMember({"GameScene", "FirstScene"}));
-  simulate->add_option("--level", sim.level, "Level number")->check(CLI::Range(1, 1000000));
+  simulate->add_option("--level", sim.level, "Level number (0: none played yet)")->check(CLI::Range(0, 1000000));
   simulate->add_option("--mode", sim.mode, "quest or endless")->check(CLI::IsMember({"quest", "endless"}));
   simulate->add_option("--reward", sim.reward, "coin or gem")->check(CLI::IsMember({"coin", "gem"}));
   simulate->add_option("--fps", sim.fps, "Frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
@@ -85,7 +85,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a scene off-screen to a PNG");
   screenshot->add_option("--scene", shot.scene, "Scene to render")
       ->check(CLI::IsMember({"SplashScene", "GameScene", "FirstScene"}));
-  screenshot->add_option("--level", shot.level, "Level number")->check(CLI::Range(1, 1000000));
+  screenshot->add_option("--level", shot.level, "Level number (0: none played yet)")->check(CLI::Range(0, 1000000));
   screenshot->add_option("--at", shot.at, "Seconds into the attempt")->check(CLI::Range(0.0, 3600.0));
   screenshot->add_option("--size", sizeText, "Image size WxH");
   screenshot->add_option("--out", shot.out, "PNG file to write")->required();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <ostream>
 #include <istream>
 #include <optional>
 
@@ -110,6 +112,16 @@ std::vector<ScriptedInput> parseInputScript(std::istream& in, int fps) {
   std::stable_sort(result.begin(), result.end(),
                    [](const ScriptedInput& a, const ScriptedInput& b) { return a.t < b.t; });
   return result;
+}
+
+std::optional<std::vector<ScriptedInput>> readInputScript(const std::filesystem::path& file, int fps,
+                                                          std::ostream& err) {
+  std::ifstream in(file);
+  if (!in) {
+    err << "vantorix: cannot read " << file.string() << '\n';
+    return std::nullopt;
+  }
+  return parseInputScript(in, fps);
 }
 
 namespace {

@@ -101,12 +101,9 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
 
     std::vector<ScriptedInput> script;
     if (common.playInput) {
-      std::ifstream in(*common.playInput);
-      if (!in) {
-        err << "vantorix: cannot read " << common.playInput->string() << '\n';
-        return 1;
-      }
-      script = parseInputScript(in, 60);
+      auto read = readInputScript(*common.playInput, 60, err);
+      if (!read) return 1;
+      script = std::move(*read);
     }
     size_t nextInput = 0;
 
@@ -189,12 +186,9 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
     if (options.reward == "gem") game::GameManager::rewardType = game::GameRewardType::Gem;
     std::vector<ScriptedInput> script;
     if (options.inputFile) {
-      std::ifstream in(*options.inputFile);
-      if (!in) {
-        err << "vantorix: cannot read " << options.inputFile->string() << '\n';
-        return 1;
-      }
-      script = parseInputScript(in, 60);
+      auto read = readInputScript(*options.inputFile, 60, err);
+      if (!read) return 1;
+      script = std::move(*read);
     }
     if (!runtime.loadScene(options.scene)) {
       err << "vantorix: no scene named " << options.scene << '\n';

@@ -59,9 +59,9 @@ GameObject& levelItem(Transform& content) {
   go.setActive(false);
   auto& rt = go.addComponent<RectTransform>();
   auto& item = go.addComponent<LevelSelectionItemController>();
+  // Stretched, not sliced: the cells are nearly square, and slices of a cell a fraction of
+  // a pixel wide show seams.
   auto& bg = go.addComponent<Image>("Sprites/UI/level_tile");
-  bg.setType(Image::Type::Sliced);
-  bg.setBorder({48, 48, 48, 48});
   auto& button = go.addComponent<Button>();
   button.setTargetGraphic(&bg);
   item.background = bg;
@@ -73,7 +73,7 @@ GameObject& levelItem(Transform& content) {
     star.setRaycastTarget(false);
     item.coins.emplace_back(star);
   }
-  RectTransform& lock = hud::box(rt, "lockImage", {0.5f, 0.5f}, {64, 64}, {0, 14});
+  RectTransform& lock = hud::box(rt, "lockImage", {0, 0}, {56, 56}, {20, 20});
   hud::image(lock, "Sprites/UI/icon_lock").setRaycastTarget(false);
   item.lockImage = lock.gameObject();
   RectTransform& gem = hud::box(rt, "gemImage", {1, 0}, {60, 60}, {-18, 18});
@@ -143,7 +143,7 @@ GameObject& BuildLevelModeScreen(RectTransform& canvas, Handle<Button>& exitButt
   for (int step : {-1, 1}) {
     Button& arrow = hud::roundButton(root, step < 0 ? "btnPrevIsland" : "btnNextIsland", {step < 0 ? 0.0f : 1.0f, 0},
                                      120, {step * -90.0f, 880}, pal::sky,
-                                     step < 0 ? "Sprites/UI/icon_back" : "Sprites/UI/icon_next");
+                                     step < 0 ? "Sprites/UI/icon_chevron_left" : "Sprites/UI/icon_chevron_right");
     arrow.onClick.subscribe([w, step] {
       if (w) w->ShowNeighbourIsland(step);
     });

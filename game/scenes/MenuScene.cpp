@@ -88,7 +88,7 @@ GameObject& settingsPanel(RectTransform& canvas, LevelSelectionUI& menu) {
   Image& dim = hud::backdrop(canvas, "settingUI");
   RectTransform& root = *dim.rectTransform();
   auto& settings = root.gameObject().addComponent<UiSettingsScript>();
-  RectTransform& box = hud::box(root, "SettingsPanel", {0.5f, 0.5f}, {920, 1240});
+  RectTransform& box = hud::box(root, "SettingsPanel", {0.5f, 0.5f}, {920, 1100});
   hud::panel(box);
   hud::label(hud::box(box, "SettingsTitle", {0.5f, 0}, {700, 100}, {0, 100}), "Settings/Title", 72, pal::purple);
   Button& close = hud::roundButton(box, "btnExitSettings", {1, 0}, 120, {-80, 80}, pal::red, "Sprites/UI/icon_close");

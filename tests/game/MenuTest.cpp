@@ -11,6 +11,7 @@
 #include "app/GameRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/InputRouter.h"
 #include "engine/ui/Button.h"
@@ -337,4 +338,17 @@ TEST(Menu, ButtonsLeadIntoPlayAndBack) {
       EXPECT_TRUE(active["levelItem2"]);
     }
   }
+}
+
+TEST(Menu, TheSplashLeadsToTheMenu) {
+  MenuRun m;
+  GameManager::levelLoaded = 0;
+  app::RuntimeConfig config;
+  config.common = m.sim.common;
+  m.rt = std::make_unique<app::GameRuntime>(config);
+  ASSERT_TRUE(m.rt->loadScene("SplashScene"));
+  m.frames(90);  // 1.5 s: the logo's 1.2 s and the load
+  ASSERT_TRUE(m.rt->scenes().activeScene());
+  EXPECT_EQ(m.rt->scenes().activeScene()->name(), "FirstScene");
+  EXPECT_FALSE(m.shown("levelScrollView"));
 }
