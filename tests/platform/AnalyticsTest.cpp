@@ -53,7 +53,7 @@ TEST_F(AnalyticsTest, EventsBecomeFileLinesWithTimeAndTraceEventsWithout) {
     EXPECT_TRUE(a.writingFile());
     a.CustomEvent("LevelLoaded_1", {{"levelId", AnalyticsValue{1}}});
     a.CustomEvent("LevelCompleted_12", {{"levelId", AnalyticsValue{12}}, {"completeTime", AnalyticsValue{41.25}}});
-    a.CustomEvent("Shared", {{"via", AnalyticsValue{"giphy"}}, {"via", AnalyticsValue{"again"}}});
+    a.CustomEvent("Shared", {{"via", AnalyticsValue{"gif"}}, {"via", AnalyticsValue{"again"}}});
     EXPECT_EQ(fileLines().size(), 3u) << "each line is flushed as it is written";
   }
   const std::string time = R"(,"time":"2026-01-01T12:00:00.250Z"})";
