@@ -45,6 +45,7 @@
 #include "game/Screens/AlertOverlay.h"
 #include "game/Screens/ShareNotice.h"
 #include "game/Screens/SoundManager.h"
+#include "game/Screens/UiSettingsScript.h"
 #include "game/Screens/TransitionScreen.h"
 #include "game/scenes/Scenes.h"
 
@@ -146,8 +147,10 @@ struct GameRuntime::Impl {
     if (config.common.levelsFile) resources->overrideText("LevelsData", *config.common.levelsFile);
     services.resources = resources.get();
     localization.loadFile(resources->root() / "Localization" / "Translations.csv");
-    if (!localization.setLanguage(config.common.lang))
-      logWarn("language \"" + config.common.lang + "\" is not available; using " + std::string(localization.language()));
+    std::string lang = config.common.lang;
+    if (lang.empty()) lang = prefs->getString(game::kLanguagePrefKey, "en");
+    if (!localization.setLanguage(lang))
+      logWarn("language \"" + lang + "\" is not available; using " + std::string(localization.language()));
     services.localization = &localization;
     game::Levels::use(*resources);
 

@@ -1,5 +1,7 @@
 #include "game/Screens/UiSettingsScript.h"
 
+#include "engine/storage/PreferenceStore.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -73,6 +75,8 @@ void UiSettingsScript::SetLanguage(const char* code) {
     logWarn(std::string("language \"") + code + "\" is not available");
     return;
   }
+  // Kept for the next start (a --lang on the command line still wins).
+  if (engine::PreferenceStore* prefs = services().prefs) prefs->setString(kLanguagePrefKey, loc->language());
   // The language change itself makes every text on screen translate again.
   ShowLanguage();
 }

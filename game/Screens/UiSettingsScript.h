@@ -14,6 +14,9 @@ class Button;
 
 namespace game {
 
+// The preference that keeps the chosen language between runs.
+inline constexpr const char* kLanguagePrefKey = "LANGUAGE";
+
 class UiSettingsScript : public engine::Behaviour {
  public:
   engine::Handle<engine::Slider> mainMusicSlider, sfxMusicSlider;

@@ -272,9 +272,10 @@ TEST(Menu, SettingsOutliveTheRun) {
   o.seconds = 1.5;
   // The slider's centre is half volume.
   SimRun r = sim.run(o, {click(0.3, "btnSetting"), click(0.6, "soundToggle"), click(0.8, "musicToggle"),
-                         click(1.0, "mainMusicSlider")});
+                         click(1.0, "mainMusicSlider"), click(1.2, "btnLanguageEs")});
   EXPECT_EQ(r.prefInt("MutePreference"), 1);
   EXPECT_EQ(r.prefInt("MusicPreference"), 0);
+  EXPECT_EQ(r.prefString("LANGUAGE"), "es") << "the next start speaks Spanish unless --lang says otherwise";
 
   MenuRun m;
   m.sim.common = sim.common;
