@@ -36,7 +36,7 @@ Json summary(GameRuntime& rt) {
     s["gameOver"] = false;
     s["passLevel"] = false;
     s["stars"] = Json{{"time", false}, {"bulletTime", false}, {"scenario", false}};
-    s["gems"] = 0;
+    s["gems"] = game::GameManager::GetGems();  // the wallet outlives every scene
     return s;
   }
   bool won = gm->getGameState() == game::GameState::LevelCompleted;

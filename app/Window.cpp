@@ -79,7 +79,6 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     }
   }
 
-  int status = 0;
   {
     RuntimeConfig config;
     config.common = common;
@@ -162,7 +161,7 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
   }
   renderer.reset();
   SDL_Quit();
-  return status;
+  return 0;
 }
 
 int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options, std::ostream& err) {

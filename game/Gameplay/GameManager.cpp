@@ -51,8 +51,6 @@ void GameManager::setGameState(GameState state) {
 
 bool GameManager::LevelExistsVerify(int level) { return Levels::exists(level); }
 
-void GameManager::awake() {}
-
 void GameManager::start() {
   setGameState(GameState::Prepare);
   startRoutine(*this, WaitForClockScaleUp());
@@ -412,7 +410,5 @@ void GameManager::AskTutorialSteps() {
     if (TutorialController* t = tutorial.get()) t->ShowTutorial(step);
   }
 }
-
-void GameManager::onDestroy() {}
 
 }  // namespace game

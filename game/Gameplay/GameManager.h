@@ -160,10 +160,8 @@ class GameManager : public engine::Behaviour {
   // The top centre of the view, 0.3 s of game time after a failed shot.
   void ShowGameOverEffectLater();
 
-  void awake() override;
   void start() override;
   void update() override;
-  void onDestroy() override;
 
  private:
   engine::Routine WaitForClockScaleUp();

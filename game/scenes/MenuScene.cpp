@@ -1,7 +1,6 @@
 // The menu scene ("FirstScene"): the main menu over a background, the level mode, the
-// settings panel and the notices of the panels still to come (daily rewards, store, free
-// gems), with the window manager that serves the back key. Layout in reference canvas
-// pixels (1080 x 1920, y down).
+// settings panel, the store, the daily rewards and the free-gem offer, with the window
+// manager that serves the back key. Layout in reference canvas pixels (1080 x 1920, y down).
 
 #include <string>
 
@@ -21,7 +20,9 @@
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
 #include "game/Screens/UiSettingsScript.h"
+#include "game/scenes/RewardPanels.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/StorePanel.h"
 
 namespace game::scenes {
 
@@ -31,23 +32,6 @@ namespace pal = hud::palette;
 namespace {
 
 constexpr int kMenuSortingOrder = 5;
-
-// A notice of a panel that is not in the game yet, opened through the window stack.
-UiPopController& comingSoon(RectTransform& canvas, const char* name, const char* icon, const char* titleTerm) {
-  Image& dim = hud::backdrop(canvas, name);
-  RectTransform& root = *dim.rectTransform();
-  auto& pop = root.gameObject().addComponent<UiPopController>();
-  RectTransform& box = hud::box(root, "NoticePanel", {0.5f, 0.5f}, {860, 700});
-  hud::panel(box);
-  hud::image(hud::box(box, "NoticeIcon", {0.5f, 0}, {170, 170}, {0, 130}), icon);
-  hud::label(hud::box(box, "NoticeTitle", {0.5f, 0}, {760, 90}, {0, 280}), titleTerm, 64, pal::purple);
-  hud::label(hud::box(box, "NoticeText", {0.5f, 0}, {760, 90}, {0, 380}), "Menu/ComingSoon", 52, pal::ink)
-      .setWeight(FontWeight::Regular);
-  pop.acceptButton = hud::button(box, "acceptButton", {0.5f, 1}, {380, 140}, {0, -110}, pal::green,
-                                 "Sprites/UI/icon_check", "Menu/Ok");
-  root.gameObject().setActive(false);
-  return pop;
-}
 
 Toggle& toggle(RectTransform& row, const char* name) {
   RectTransform& rt = hud::box(row, name, {1, 0.5f}, {150, 110}, {-90, 0});
@@ -132,7 +116,7 @@ void mainButtons(RectTransform& canvas, LevelSelectionUI& menu) {
   menu.btnAchievement = round("btnAchievement", 0, 1570, pal::green, "Sprites/UI/icon_medal");
   Button& freeGems = round("btnFreeGems", 200, 1570, pal::purple, "Sprites/UI/icon_ad");
 
-  menu.dailyUI = comingSoon(canvas, "dailyUI", "Sprites/UI/icon_gift", "Menu/Daily").gameObject();
+  menu.dailyUI = buildDailyPanel(canvas, menu);
   Handle<LevelSelectionUI> m(menu);
   auto opens = [&m](Button& button, UiPopController& notice) {
     Handle<UiPopController> n(notice);
@@ -140,8 +124,8 @@ void mainButtons(RectTransform& canvas, LevelSelectionUI& menu) {
       if (m && n) m->ShowNotice(*n);
     });
   };
-  opens(store, comingSoon(canvas, "storeUI", "Sprites/UI/icon_store", "Menu/Store"));
-  opens(freeGems, comingSoon(canvas, "freeGemsUI", "Sprites/gem", "Menu/FreeGems"));
+  opens(store, buildStorePanel(canvas));
+  buildFreeGemOffer(canvas, freeGems);
 }
 
 void gemCounter(RectTransform& canvas) {

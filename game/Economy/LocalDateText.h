@@ -1,0 +1,17 @@
+#pragma once
+// Stored local times as text ("YYYY-MM-DD HH:MM:SS") and waits as "hh:mm:ss". The seconds
+// are local seconds since the epoch, as the local clock gives them.
+
+#include <optional>
+#include <string>
+
+namespace game::LocalDateText {
+
+std::string format(double seconds);
+// None for text that does not read back as a date and time.
+std::optional<double> parse(const std::string& text);
+// Hours, minutes and seconds of the span, two digits each; whole days are dropped and a
+// negative span reads 00:00:00.
+std::string span(double seconds);
+
+}  // namespace game::LocalDateText

@@ -1,0 +1,231 @@
+#include "game/Economy/UIDailyController.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Services.h"
+#include "engine/platform/Localization.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/time/LocalClock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/Economy/LocalDateText.h"
+#include "game/Gameplay/GameManager.h"
+#include "game/Screens/UiManagerScript.h"
+#include "game/Screens/UiPopController.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kDaysPerWeek = 7;
+constexpr int kFirstOfferedLevel = 9;
+
+double nowSeconds(const Services& s) { return s.clock ? s.clock->now() : 0; }
+int plainInt(const Services& s, const std::string& key, int fallback = 0) {
+  return s.prefs ? s.prefs->getInt(key, fallback) : fallback;
+}
+bool plainHas(const Services& s, const std::string& key) { return s.prefs && s.prefs->hasKey(key); }
+void storeInt(const Services& s, const std::string& key, int value) {
+  if (s.verifiedPrefs) s.verifiedPrefs->setInt(key, value);
+}
+
+int countSprites(const Services& s, const std::string& route) {
+  if (!s.resources) return 0;
+  std::error_code ec;
+  int n = 0;
+  for (std::filesystem::directory_iterator it(s.resources->root() / route, ec), end; !ec && it != end;
+       it.increment(ec))
+    if (it->is_regular_file(ec)) ++n;
+  if (ec) logWarn("daily: cannot list '" + route + "': " + ec.message());
+  return n;
+}
+
+}  // namespace
+
+void UIDailyController::awake() { totalSkins = countSprites(services(), spriteRoute); }
+
+void UIDailyController::onEnable() {
+  if (plainInt(services(), "MaxLevelSolved") < kFirstOfferedLevel) {
+    gameObject().setActive(false);
+    return;
+  }
+  if (plainHas(services(), ENABLE_REWARDS_KEY)) {
+    if (TimeLeft() <= 0) {
+      EnableClaim();
+    } else {
+      DisambleClaim();
+    }
+  } else {
+    NewTimer();
+    storeInt(services(), ENABLE_REWARDS_KEY, 1);
+    storeInt(services(), NUMBER_DAY_KEY, 0);
+    storeInt(services(), NUMBER_WEEK_KEY, 0);
+    EnableClaim();
+  }
+  RenderRewards();
+}
+
+void UIDailyController::update() {
+  if (!bandTimer) return;
+  double left = TimeLeft();
+  if (Text* t = txtTimer.get()) t->setText(" " + LocalDateText::span(left));
+  if (left <= 0) EnableClaim();
+}
+
+double UIDailyController::TimeLeft() const {
+  std::string stored = services().prefs ? services().prefs->getString(NEXT_REWARD_TIME_KEY) : std::string();
+  std::optional<double> at = LocalDateText::parse(stored);
+  if (!at) {
+    // A time that no longer reads back opens the day rather than locking the calendar.
+    logWarn("daily: stored opening time '" + stored + "' does not read back; the day is open");
+    return 0;
+  }
+  return *at - nowSeconds(services());
+}
+
+void UIDailyController::EnableClaim() {
+  if (GameObject* g = uiClaim.get()) g->setActive(true);
+  if (GameObject* g = uiTimer.get()) g->setActive(false);
+  bandTimer = false;
+}
+
+void UIDailyController::DisambleClaim() {
+  if (GameObject* g = uiClaim.get()) g->setActive(false);
+  if (GameObject* g = uiTimer.get()) g->setActive(true);
+  bandTimer = true;
+}
+
+void UIDailyController::NewTimer() {
+  double now = std::floor(nowSeconds(services()));
+  double intoDay = now - std::floor(now / 86400) * 86400;
+  double hour = std::floor(intoDay / 3600);
+  double next = now + 86400 + (hourOfDay - hour) * 3600 - (intoDay - hour * 3600);
+  if (services().verifiedPrefs) services().verifiedPrefs->setString(NEXT_REWARD_TIME_KEY, LocalDateText::format(next));
+}
+
+void UIDailyController::HandleClaimBtn() {
+  if (rewards.empty()) {
+    logWarn("daily: the calendar has no weeks");
+    return;
+  }
+  int weeks = static_cast<int>(rewards.size());
+  int day = plainInt(services(), NUMBER_DAY_KEY);
+  int week = plainInt(services(), NUMBER_WEEK_KEY);
+  if (day < 0 || day >= kDaysPerWeek || week < 0 || week >= weeks) {
+    logWarn("daily: stored day " + std::to_string(day) + " of week " + std::to_string(week) +
+            " is outside the calendar; starting it again");
+    day = week = 0;
+  }
+  const auto& days = rewards[week].days;
+  if (day < static_cast<int>(days.size())) AddCurrency(days[day]);
+  day = (day + 1) % kDaysPerWeek;
+  if (day == 0) week = (week + 1) % weeks;
+  storeInt(services(), NUMBER_DAY_KEY, day);
+  storeInt(services(), NUMBER_WEEK_KEY, week);
+  NewTimer();
+  DisambleClaim();
+  RenderRewards();
+}
+
+void UIDailyController::AddCurrency(ItemReward itemReward) {
+  switch (itemReward.item) {
+    case RewardType::skin:
+      EnableCharacterBFD(unlockSkin());
+      break;
+    case RewardType::gems:
+      GameManager::AddGems(itemReward.amount);
+      ShowParticle(itemReward);
+      break;
+  }
+}
+
+int UIDailyController::unlockSkin() {
+  std::vector<int> locked;
+  for (int id = 0; id < totalSkins; ++id)
+    if (!plainHas(services(), characterPrefKey + std::to_string(id))) locked.push_back(id);
+  if (locked.empty()) return 0;
+  int at = services().random ? services().random->range(0, static_cast<int>(locked.size())) : 0;
+  storeInt(services(), characterPrefKey + std::to_string(locked[at]), 1);
+  return locked[at];
+}
+
+// The menu has no particle layer yet: the day slot's gems are only logged.
+void UIDailyController::ShowParticle(ItemReward item) {
+  int day = plainInt(services(), NUMBER_DAY_KEY);
+  logInfo("daily: " + std::to_string(item.amount) + " gems from day " + std::to_string(day + 1));
+}
+
+void UIDailyController::EnableCharacterBFD(int characterIndex) {
+  if (GameObject* p = bfdPanel.get()) p->setActive(true);
+  if (Text* t = characterName.get()) {
+    std::string term = "Character/" + std::to_string(characterIndex);
+    Localization* loc = services().localization;
+    t->setText(loc ? loc->translate(term) : term);
+  }
+  char path[64];
+  std::snprintf(path, sizeof path, "%s%03d", spriteRoute.c_str(), characterIndex);
+  if (Image* img = bfdCharaterImage.get()) img->setSprite(path);
+}
+
+void UIDailyController::OnBFDEnds() {
+  if (GameObject* p = bfdPanel.get()) p->setActive(false);
+}
+
+void UIDailyController::RenderRewards() {
+  if (rewards.empty()) return;
+  int day = plainInt(services(), NUMBER_DAY_KEY);
+  int week = plainInt(services(), NUMBER_WEEK_KEY);
+  if (week < 0 || week >= static_cast<int>(rewards.size())) week = 0;
+  const auto& days = rewards[week].days;
+  for (size_t b = 0; b < rewardsList.size() && b < days.size(); ++b) {
+    GameObject* slot = rewardsList[b].get();
+    if (!slot) continue;
+    const ItemReward& r = days[b];
+    Text* text = slot->getComponentInChildren<Text>(true);
+    std::vector<Image*> imgs;
+    slot->getComponentsInChildren(imgs, true);
+    if (text) text->setText(std::to_string(r.amount));
+    size_t type = static_cast<size_t>(r.item);
+    if (imgs.size() >= 2 && type < images.size()) imgs[1]->setSprite(images[type]);
+    if (imgs.empty()) continue;
+    if (static_cast<int>(b) < day) {
+      imgs[0]->setSprite(imageBroken);
+      if (text) text->setText("");
+      if (imgs.size() >= 2) imgs[1]->setSprite(imageBroken);
+    } else {
+      imgs[0]->setSprite(static_cast<int>(b) == day ? imageToday : imageNormal);
+    }
+  }
+}
+
+// The menu pushes the screen after enabling it, so the entry of a screen that hid itself
+// is only there once the click is over.
+void UiBtnDailyController::lateUpdate() {
+  UiManagerScript* ui = UiManagerScript::Instance();
+  GameObject* screen = dailyScreen.get();
+  if (ui && screen && ui->TopWindow() == screen && !screen->activeSelf()) ui->PopWindow();
+}
+
+void UiBtnDailyController::HandlePop() {
+  if (plainInt(services(), "MaxLevelSolved") > kFirstOfferedLevel - 1) return;
+  UiPopController* pop = popController.get();
+  if (!pop) return;
+  pop->gameObject().setActive(true);
+  if (UiManagerScript* ui = UiManagerScript::Instance()) ui->PushWindow(pop->gameObject());
+  Handle<GameObject> shown(&pop->gameObject());
+  pop->OnOpen([shown] {
+    if (GameObject* go = shown.get()) go->setActive(false);
+    if (UiManagerScript* ui = UiManagerScript::Instance()) ui->PopWindow();
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/Economy/UIStoreController.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiAnimation.h"
+#include "game/Economy/UIButtonPageEnabler.h"
+#include "game/Economy/UIStorePageController.h"
+#include "game/Screens/SoundManager.h"
+
+namespace game {
+
+using namespace engine;
+
+void UIStoreController::awake() {
+  for (Handle<UIStorePageController>& page : pageControllers) {
+    if (!page) continue;
+    page->storeController = this;
+    pages.try_emplace(page->itemType, page);  // the first page of a kind wins
+  }
+}
+
+void UIStoreController::start() {
+  if (UIButtonPageEnabler* first = currentEnabledButton.get()) {
+    OpenStore(*first);
+  } else {
+    logWarn("store: no tab is marked to open first");
+  }
+}
+
+void UIStoreController::onEnable() {
+  // Trail previews are objects of their own that stop with the page; make them anew.
+  UIStorePageController* open = currentOpenedPage.get();
+  if (open && open->itemType == eItemStoreType::Trail) open->OnPageEnable();
+}
+
+void UIStoreController::OpenStore(UIButtonPageEnabler& button) {
+  if (!firstSetup && currentEnabledButton.get() == &button) return;
+  firstSetup = false;
+  if (SoundManager* s = SoundManager::Instance()) s->PlaySound(s->ropePull);
+  auto pageOf = [this](eItemStoreType type) -> UIStorePageController* {
+    auto it = pages.find(type);
+    return it == pages.end() ? nullptr : it->second.get();
+  };
+  UIStorePageController* open = currentOpenedPage.get();
+  if (!open || open->itemType != button.StoreType()) {
+    if (open) open->OnPageWillDissappear();
+    UIStorePageController* next = pageOf(button.StoreType());
+    if (next) {
+      next->OnPageEnable();
+    } else {
+      logWarn(std::string("store: no page for ") + itemTypeName(button.StoreType()));
+    }
+    currentOpenedPage = next;
+  }
+  if (UIButtonPageEnabler* previous = currentEnabledButton.get()) previous->DoCloseAnimation();
+  currentEnabledButton = button;
+  button.DoOpenAnimation();
+}
+
+void UIStoreController::TurnRight() {
+  if (UIStorePageController* page = currentOpenedPage.get()) page->TurnRight();
+}
+
+void UIStoreController::TurnLeft() {
+  if (UIStorePageController* page = currentOpenedPage.get()) page->TurnLeft();
+}
+
+void UIStoreController::EnableCharacterBFD(int characterIndex) {
+  GameObject* panel = bfdPanel.get();
+  if (!panel) {
+    OnBFDEnds();
+    return;
+  }
+  panel->setActive(true);
+  if (Text* name = characterName.get()) name->setTerm(itemNameTerm(eItemStoreType::Character, characterIndex));
+  if (Image* image = bfdCharaterImage.get()) {
+    char path[40];
+    std::snprintf(path, sizeof path, "BulletCharacters/%03d", characterIndex);
+    image->setSprite(path);
+  }
+  // Without a state to play nothing would ever end the reveal.
+  auto* anim = panel->getComponent<UiAnimation>();
+  if (!anim || !anim->hasState("Open") || !anim->play("Open")) OnBFDEnds();
+}
+
+void UIStoreController::OnBFDEnds() {
+  if (GameObject* panel = bfdPanel.get()) panel->setActive(false);
+  if (UIStorePageController* page = currentOpenedPage.get()) page->ChangePage();
+}
+
+}  // namespace game

@@ -1,0 +1,204 @@
+#include "game/Economy/UIStorePageController.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/MobileServices.h"
+#include "engine/render/ParticlePresets.h"
+#include "engine/resources/ResourceStore.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
+#include "game/Economy/StoreSlot.h"
+#include "game/Economy/UIStoreController.h"
+#include "game/Gameplay/GameManager.h"
+#include "game/Screens/GemWarningController.h"
+#include "game/Screens/SoundManager.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+void haptic(const Services& s, HapticType type) {
+  if (MobileServices* m = MobileServices::of(s); m && m->haptics) m->haptics->play(type);
+}
+
+void playCue(Sound SoundManager::*cue) {
+  if (SoundManager* s = SoundManager::Instance()) s->PlaySound(s->*cue);
+}
+
+// The sprites of a resource folder, as resource paths in name order ("BulletCharacters/000").
+std::vector<std::string> spritesIn(const ResourceStore* resources, const std::string& route) {
+  std::vector<std::string> out;
+  if (!resources) return out;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path folder = resources->root() / route;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) out.push_back(route + "/" + it->path().stem().string());
+  if (ec) logWarn("store: cannot list the items of '" + route + "': " + ec.message());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());  // one item per name, whatever its format
+  return out;
+}
+
+}  // namespace
+
+std::string UIStorePageController::ownershipKey(int index) const {
+  return itemPrefKey + "_" + std::to_string(index);
+}
+
+bool UIStorePageController::owns(int index) const {
+  PreferenceStore* prefs = services().prefs;
+  return prefs && prefs->hasKey(ownershipKey(index));
+}
+
+int UIStorePageController::equipped() const {
+  PreferenceStore* prefs = services().prefs;
+  return prefs ? prefs->getInt(itemPrefKey, 0) : 0;
+}
+
+void UIStorePageController::awake() {
+  PreferenceStore* prefs = services().prefs;
+  VerifiedPreferenceStore* verified = services().verifiedPrefs;
+  if (prefs && verified) {
+    if (!prefs->hasKey(ownershipKey(0))) verified->setInt(ownershipKey(0), 1);
+    if (!prefs->hasKey(itemPrefKey)) verified->setInt(itemPrefKey, 0);
+  }
+  if (resourcesRoute.empty()) return;
+  loadItems();
+  for (Handle<StoreSlot>& slot : slots) {
+    if (!slot) continue;
+    slot->pageController = this;
+    slot->itemType = itemType;
+  }
+}
+
+void UIStorePageController::loadItems() {
+  if (itemType == eItemStoreType::Trail) {
+    // The trail templates are the particle presets, numbered like their items.
+    for (int i = 0; i < particles::bulletTrailCount(); ++i) particleSystems.push_back(particles::bulletTrail(i));
+  } else {
+    images = spritesIn(services().resources, resourcesRoute);
+  }
+  if (itemCount() == 0) logWarn("store: no items under '" + resourcesRoute + "'");
+}
+
+int UIStorePageController::itemCount() const {
+  return static_cast<int>(itemType == eItemStoreType::Trail ? particleSystems.size() : images.size());
+}
+
+void UIStorePageController::OnPageEnable() {
+  gameObject().setActive(true);
+  if (!wasInitialized && !resourcesRoute.empty()) {
+    wasInitialized = true;
+    currentIndex = 0;
+  }
+  ChangePage();
+}
+
+void UIStorePageController::OnPageWillDissappear() {
+  // Loaded items are plain paths and settings here; the renderer's texture cache keeps
+  // what it drew, so there is nothing to release.
+  gameObject().setActive(false);
+}
+
+void UIStorePageController::ChangePage() {
+  int n = itemCount();
+  int s = itemsPerPage();
+  if (s == 0) return;
+  int last = n / s;
+  if (currentIndex > last) {
+    currentIndex = 0;
+  } else if (currentIndex < 0) {
+    currentIndex = last;
+  }
+  bool trail = itemType == eItemStoreType::Trail;
+  for (int j = 0; j < s; ++j) {
+    StoreSlot* slot = slots[j].get();
+    if (!slot) continue;
+    int index = j + currentIndex * s;
+    bool has = index < n;
+    std::string sprite = !trail && has ? images[index] : std::string();
+    const ParticleSettings* effect = trail && has ? &particleSystems[index] : nullptr;
+    slot->OnWillAppear(index, n - 1, sprite, effect);
+  }
+}
+
+void UIStorePageController::TurnRight() {
+  ++currentIndex;
+  ChangePage();
+}
+
+void UIStorePageController::TurnLeft() {
+  --currentIndex;
+  ChangePage();
+}
+
+void UIStorePageController::Equip(int itemIndex) {
+  if (VerifiedPreferenceStore* verified = services().verifiedPrefs) verified->setInt(itemPrefKey, itemIndex);
+  playCue(&SoundManager::equipSound);
+  haptic(services(), HapticType::Light);
+  ChangePage();
+}
+
+void UIStorePageController::OnBuyItem(int index) {
+  currentPurchaseIndex = index;
+  if (GameManager::GetGems() < itemCost) return;
+  UIStoreController* store = storeController.get();
+  GemWarningController* dialog = store ? store->dialogController.get() : nullptr;
+  if (!dialog) {
+    logWarn("store: no purchase dialog; the purchase is not offered");
+    return;
+  }
+  Localization* loc = services().localization;
+  auto tr = [loc](const std::string& term) { return loc ? loc->translate(term) : term; };
+  const char* kind = itemTypeName(itemType);
+  LocalizationParams& params = dialog->localizationParamsManager;
+  const std::string question = "Notifications/Store_CharacterPurchaseDialog";
+  Handle<GemWarningController> shown(dialog);
+  // The text follows its parameters as each one is set.
+  params.setOnChanged([shown, loc, question] {
+    if (GemWarningController* d = shown.get())
+      d->SetText(loc ? loc->translate(question, &d->localizationParamsManager) : question);
+  });
+  params.SetParameterValue("COST", std::to_string(itemCost));
+  params.SetParameterValue("ITEM_NAME", tr(itemNameTerm(itemType, index)));
+  params.SetParameterValue("ITEM_TYPE", tr(std::string("Notifications/") + "Store_" + kind + "PurchaseParam"));
+  dialog->SetText(loc ? loc->translate(question, &params) : question);
+  Handle<UIStorePageController> self(this);
+  dialog->OnOpen(
+      [self] {
+        if (UIStorePageController* page = self.get()) page->OnBuyItem();
+      },
+      [shown] {
+        if (GemWarningController* d = shown.get()) d->gameObject().setActive(false);
+      });
+  dialog->gameObject().setActive(true);
+}
+
+void UIStorePageController::OnBuyItem() {
+  UIStoreController* store = storeController.get();
+  if (GemWarningController* dialog = store ? store->dialogController.get() : nullptr)
+    dialog->gameObject().setActive(false);
+  VerifiedPreferenceStore* verified = services().verifiedPrefs;
+  if (verified) verified->setInt(ownershipKey(currentPurchaseIndex), 1);
+  GameManager::AddGems(-itemCost);
+  playCue(&SoundManager::cashSound);
+  haptic(services(), HapticType::Medium);
+  if (verified) verified->setInt(itemPrefKey, currentPurchaseIndex);
+  if (itemType == eItemStoreType::Character && store) {
+    store->EnableCharacterBFD(currentPurchaseIndex);
+  } else {
+    ChangePage();
+  }
+}
+
+}  // namespace game

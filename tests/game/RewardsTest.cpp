@@ -1,0 +1,297 @@
+// The menu's rewards: the daily calendar across visits on different days (one day per
+// claim, the next opening tomorrow at 09:00, the character day, the week wrap) and the
+// free-gem offer with its dialog and rewarded video.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "HudTestSupport.h"
+#include "app/GameRuntime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/InputRouter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Economy/LocalDateText.h"
+#include "game/Screens/UiManagerScript.h"
+
+using namespace vx::testing;
+
+namespace {
+
+double at(const char* localTime) {
+  auto t = app::parseLocalDateTime(localTime);
+  EXPECT_TRUE(t) << localTime;
+  return t.value_or(0);
+}
+
+// One visit of the menu at `now`: the given clicks, then a dump of what is shown.
+SimRun visit(Simulator& sim, const char* now, const std::vector<std::string>& input, double seconds = 1.5,
+             bool mobile = false, app::AdsMode ads = app::AdsMode::Ok) {
+  sim.common.now = at(now);
+  app::SimulateOptions o;
+  o.scene = "FirstScene";
+  o.level = 0;
+  o.seconds = seconds;
+  o.dumpAt = {seconds - 0.1};
+  o.mobile = mobile;
+  o.ads = ads;
+  return sim.run(o, input);
+}
+
+std::vector<std::string> openAndClaim() { return {click(0.3, "btnDaily"), click(0.6, "btnClaim")}; }
+
+// The menu run in-process, for the texts the trace does not carry.
+struct MenuRun {
+  Simulator sim;
+  std::unique_ptr<app::GameRuntime> rt;
+  engine::ScopedLogSink quiet{[](engine::LogLevel, std::string_view) {}};
+
+  void start(const char* now) {
+    sim.common.now = at(now);
+    app::RuntimeConfig config;
+    config.common = sim.common;
+    rt = std::make_unique<app::GameRuntime>(config);
+    ASSERT_TRUE(rt->loadScene("FirstScene"));
+    frames(3);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) rt->runFrame(1.0f / 60);
+  }
+  void click(const std::string& name) {
+    auto centre = rt->ui().elementCentre(name);
+    ASSERT_TRUE(centre) << name << " is not on screen";
+    rt->input().press(*centre);
+    rt->input().release(*centre);
+    frames(2);
+  }
+  std::string text(const std::string& name) const {
+    engine::GameObject* go = rt->scenes().find(name, true);
+    auto* t = go ? go->getComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+  }
+};
+
+}  // namespace
+
+TEST(DailyRewards, OneDayPerClaimAndTheNextOpensTomorrowAtNine) {
+  struct Visit {
+    const char* now;
+    int gems;        // balance after the visit
+    int day;         // "num_day" after the visit
+    const char* next;  // "next_reward_time" after the visit
+  };
+  // The calendar's first week gives 5, 5, 10, 10, 15 gems, then a character.
+  const Visit visits[] = {
+      {"2026-03-02T02:00", 5, 1, "2026-03-03 09:00:00"},   // first opening: day 1 at once; 31 h wait
+      {"2026-03-02T23:00", 5, 1, "2026-03-03 09:00:00"},  // same day: refused
+      {"2026-03-03T08:59", 5, 1, "2026-03-03 09:00:00"},
+      {"2026-03-03T09:00:30", 10, 2, "2026-03-04 09:00:00"},
+      {"2026-03-07T23:00", 20, 3, "2026-03-08 09:00:00"},  // days late: still one day, 10 h wait
+  };
+  Simulator sim;
+  seedPrefs(sim, {}, {{"MaxLevelSolved", 9}});
+  for (const Visit& v : visits) {
+    SCOPED_TRACE(v.now);
+    // A second claim in the same visit is refused: the claim button has gone.
+    SimRun r = visit(sim, v.now, {click(0.3, "btnDaily"), click(0.6, "btnClaim"), click(0.9, "btnClaim")});
+    EXPECT_TRUE(lastDump(r)["dailyUI"]);
+    EXPECT_EQ(lastDump(r)["uiTimer"], true);
+    EXPECT_EQ(r.prefInt("GEMS"), v.gems);
+    EXPECT_EQ(r.prefInt("num_day"), v.day);
+    EXPECT_EQ(r.prefInt("num_week"), 0);
+    EXPECT_EQ(r.prefString("next_reward_time"), v.next);
+    EXPECT_EQ(r.prefInt("enable_reward"), 1);
+  }
+}
+
+TEST(DailyRewards, ClaimableOnlyOnceTheOpeningTimeHasCome) {
+  for (auto [now, claimable] : {std::pair{"2026-03-03T08:59:50", false}, std::pair{"2026-03-03T09:00:01", true}}) {
+    Simulator sim;
+    seedPrefs(sim, {{"next_reward_time", "2026-03-03 09:00:00"}},
+              {{"MaxLevelSolved", 12}, {"enable_reward", 1}, {"num_day", 2}, {"num_week", 1}});
+    SimRun r = visit(sim, now, {click(0.3, "btnDaily")});
+    EXPECT_EQ(lastDump(r)["uiClaim"], claimable) << now;
+    EXPECT_EQ(lastDump(r)["uiTimer"], !claimable) << now;
+  }
+}
+
+TEST(DailyRewards, CharacterDayAndWeekWrap) {
+  struct Case {
+    const char* name;
+    int day, week;
+    std::vector<int> locked;  // characters not owned
+    int wantDay, wantWeek, gems;
+  };
+  const Case cases[] = {
+      {"character day, three locked", 5, 0, {3, 5, 7}, 6, 0, 0},
+      {"character day, all owned", 5, 1, {}, 6, 1, 0},
+      {"last day of the last week", 6, 1, {}, 0, 0, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Simulator sim;
+    std::map<std::string, int> ints{
+        {"MaxLevelSolved", 9}, {"enable_reward", 1}, {"num_day", c.day}, {"num_week", c.week}};
+    for (int id = 0; id < 12; ++id)
+      if (std::find(c.locked.begin(), c.locked.end(), id) == c.locked.end()) ints["Char_" + std::to_string(id)] = 1;
+    seedPrefs(sim, {{"next_reward_time", "2026-03-01 09:00:00"}}, ints);
+    SimRun r = visit(sim, "2026-03-02T12:00", openAndClaim());
+    EXPECT_EQ(r.prefInt("num_day"), c.wantDay);
+    EXPECT_EQ(r.prefInt("num_week"), c.wantWeek);
+    EXPECT_EQ(r.prefInt("GEMS", 0), c.gems);
+    int unlocked = 0;
+    for (int id : c.locked) unlocked += r.prefInt("Char_" + std::to_string(id), 0);
+    EXPECT_EQ(unlocked, c.locked.empty() ? 0 : 1) << "exactly one locked character is unlocked";
+    EXPECT_EQ(lastDump(r)["dailyBfdPanel"], c.gems == 0) << "the reveal follows a character day";
+  }
+}
+
+TEST(DailyRewards, RevealShowsTheUnlockedCharacter) {
+  MenuRun m;
+  std::map<std::string, int> ints{{"MaxLevelSolved", 9}, {"enable_reward", 1}, {"num_day", 5}, {"num_week", 0}};
+  for (int id = 0; id < 12; ++id)
+    if (id != 7) ints["Char_" + std::to_string(id)] = 1;
+  seedPrefs(m.sim, {{"next_reward_time", "2026-03-01 09:00:00"}}, ints);
+  m.start("2026-03-02T12:00");
+  m.click("btnDaily");
+  m.click("btnClaim");
+  EXPECT_EQ(m.text("dailyCharacterName"), "Oink the Pig") << "the name of character 7";
+  m.click("btnRevealOk");
+  EXPECT_FALSE(m.rt->scenes().find("dailyBfdPanel", true)->activeSelf());
+}
+
+TEST(DailyRewards, CountdownDropsWholeDays) {
+  MenuRun m;
+  seedPrefs(m.sim, {}, {{"MaxLevelSolved", 9}});
+  m.start("2026-03-02T08:59:00");
+  m.click("btnDaily");
+  m.click("btnClaim");
+  // 24 h 1 min to wait, less the few frames since the claim.
+  EXPECT_EQ(m.text("txtTimer"), " 00:00:59");
+
+  struct Span {
+    double seconds;
+    const char* text;
+  };
+  for (const Span& s : {Span{86460, "00:01:00"}, Span{3661.5, "01:01:01"}, Span{0, "00:00:00"}, Span{-5, "00:00:00"}})
+    EXPECT_EQ(game::LocalDateText::span(s.seconds), s.text) << s.seconds;
+  EXPECT_FALSE(game::LocalDateText::parse("03/02/2026 9:00"));
+  EXPECT_EQ(game::LocalDateText::parse(game::LocalDateText::format(at("2026-03-02T08:59:07"))),
+            at("2026-03-02T08:59:07"));
+}
+
+TEST(DailyRewards, NotOfferedBeforeLevelNine) {
+  for (auto [solved, offered] : {std::pair{0, false}, std::pair{8, false}, std::pair{9, true}}) {
+    Simulator sim;
+    seedPrefs(sim, {}, {{"MaxLevelSolved", solved}});
+    SimRun r = visit(sim, "2026-03-02T12:00", openAndClaim());
+    EXPECT_EQ(lastDump(r)["dailyUI"], offered) << solved;
+    EXPECT_EQ(lastDump(r)["dailyPopUI"], !offered) << solved;
+    EXPECT_EQ(r.prefInt("GEMS", 0), offered ? 5 : 0) << solved;
+    EXPECT_EQ(r.prefString("next_reward_time") != "<absent>", offered) << solved;
+  }
+}
+
+TEST(FreeGems, WatchedVideoGivesTwoGems) {
+  struct Case {
+    const char* name;
+    int maxSolved;
+    bool mobile;
+    app::AdsMode ads;
+    std::vector<std::string> input;
+    int gems;
+    bool dialogStays;
+  };
+  auto offer = [](std::vector<std::string> more) {
+    std::vector<std::string> in{click(0.3, "btnFreeGems"), click(0.6, "btnFreeGemsAccept")};
+    in.insert(in.end(), more.begin(), more.end());
+    return in;
+  };
+  const Case cases[] = {
+      {"desktop: at once", 1, false, app::AdsMode::Ok, offer({}), 2, false},
+      {"watched to the end", 3, true, app::AdsMode::Ok, offer({click(9, "btnAdClose")}), 2, false},
+      {"closed early", 3, true, app::AdsMode::Ok, offer({click(2.5, "btnAdClose")}), 0, false},
+      {"nothing loaded", 3, true, app::AdsMode::None, offer({}), 0, true},
+      {"cancel", 3, false, app::AdsMode::Ok, {click(0.3, "btnFreeGems"), click(0.6, "btnFreeGemsCancel")}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Simulator sim;
+    seedPrefs(sim, {}, {{"MaxLevelSolved", c.maxSolved}});
+    SimRun r = visit(sim, "2026-03-02T12:00", c.input, 10, c.mobile, c.ads);
+    EXPECT_EQ(r.prefInt("GEMS", 0), c.gems);
+    EXPECT_EQ(lastDump(r)["freeGemsUI"], c.dialogStays);
+    EXPECT_TRUE(lastDump(r)["btnFreeGems"]);
+    EXPECT_EQ(r.prefString("GEMS_TIME_FREE_REWARD_KEY"), "2026-03-02 12:00:00");
+    EXPECT_EQ(r.prefInt("NUMBER_REWARDS_REMAINING_KEY"), 3) << "the stored time has been reached";
+  }
+}
+
+TEST(FreeGems, HiddenUntilALevelIsSolved) {
+  Simulator sim;
+  SimRun r = visit(sim, "2026-03-02T12:00", {click(0.3, "btnFreeGems")});
+  EXPECT_FALSE(lastDump(r)["btnFreeGems"]);
+  EXPECT_FALSE(lastDump(r)["freeGemsUI"]);
+  EXPECT_EQ(r.prefString("GEMS_TIME_FREE_REWARD_KEY"), "<absent>");
+}
+
+TEST(FreeGems, StatusTextFollowsTheTimerAndTheCount) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> texts;
+    std::map<std::string, int> ints;
+    const char* status;
+    bool bottle;
+  };
+  const Case cases[] = {
+      {"first creation", {}, {}, "Free gems ready!", true},
+      {"time to wait, none left",
+       {{"GEMS_TIME_FREE_REWARD_KEY", "2026-03-02 13:30:00"}},
+       {{"NUMBER_REWARDS_REMAINING_KEY", 0}},
+       "Free gems in 01:29:59",
+       false},
+      {"time to wait, two left",
+       {{"GEMS_TIME_FREE_REWARD_KEY", "2026-03-03 13:30:00"}},
+       {{"NUMBER_REWARDS_REMAINING_KEY", 2}},
+       "1/3",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuRun m;
+    auto ints = c.ints;
+    ints["MaxLevelSolved"] = 4;
+    seedPrefs(m.sim, c.texts, ints);
+    m.start("2026-03-02T12:00");
+    EXPECT_EQ(m.text("txtRewards"), c.status);
+    EXPECT_EQ(m.rt->scenes().find("bottle", true)->activeSelf(), c.bottle);
+  }
+}
+
+TEST(DailyRewards, WindowStackHoldsOnlyWhatIsShown) {
+  struct Case {
+    int solved;
+    const char* shown;
+    const char* closer;
+  };
+  for (const Case& c : {Case{8, "dailyPopUI", "acceptButton"}, Case{9, "dailyUI", "btnExitDaily"}}) {
+    SCOPED_TRACE(c.solved);
+    MenuRun m;
+    seedPrefs(m.sim, {}, {{"MaxLevelSolved", c.solved}});
+    m.start("2026-03-02T12:00");
+    game::UiManagerScript* ui = game::UiManagerScript::Instance();
+    ASSERT_TRUE(ui);
+    m.click("btnDaily");
+    EXPECT_EQ(ui->WindowCount(), 1);
+    EXPECT_EQ(ui->TopWindow(), m.rt->scenes().find(c.shown, true));
+    m.click(c.closer);
+    EXPECT_EQ(ui->WindowCount(), 0);
+    EXPECT_FALSE(m.rt->scenes().find(c.shown, true)->activeSelf());
+  }
+}

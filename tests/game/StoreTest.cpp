@@ -1,0 +1,248 @@
+// The store in the menu scene: buying with gems, refusing without enough, equipping what
+// is owned, the items owned from the start, and the equipped character on the bullet.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HudTestSupport.h"
+#include "app/GameRuntime.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/InputRouter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/Gameplay/GameManager.h"
+#include "game/Gameplay/PlayView.h"
+
+using namespace vx::testing;
+
+namespace {
+
+std::vector<std::string> oneLevel() {
+  return {levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}})};
+}
+
+// Clicks half a second apart from t = 0.5, then a dump at the end.
+SimRun runStore(Simulator& sim, const std::vector<std::string>& clicks, double after = 0.5) {
+  app::SimulateOptions o;
+  o.scene = "FirstScene";
+  o.level = 0;
+  std::vector<std::string> input;
+  double t = 0.5;
+  for (const std::string& c : clicks) {
+    input.push_back(click(t, c));
+    t += 0.5;
+  }
+  o.seconds = t + after;
+  o.dumpAt = {t + after - 0.05};
+  return sim.run(o, input);
+}
+
+// "Page/StoreSlot_j/child" -> active, from the last dump (children follow their parent).
+std::map<std::string, bool> slotParts(const SimRun& r) {
+  std::map<std::string, bool> out;
+  auto dumps = r.events("dump");
+  if (dumps.empty()) return out;
+  std::string page, slot;
+  for (const Json& o : dumps.back()["objects"]) {
+    std::string name = o["name"];
+    if (name.ends_with("Page")) page = name;
+    if (name.starts_with("StoreSlot_")) slot = name;
+    if (o.value("parent", "") == "buyButton") out[page + "/" + slot + "/" + name] = o["active"];
+  }
+  return out;
+}
+
+bool exists(const SimRun& r, const std::string& key) { return r.prefInt(key, -1) != -1; }
+
+}  // namespace
+
+TEST(Store, PurchaseTakesGemsOwnsAndEquipsOrRefuses) {
+  struct Case {
+    const char* name;
+    int gems;
+    std::vector<std::string> clicks;
+    const char* ownKey;  // the bought item's ownership key
+    const char* equipKey;
+    int equipped;  // expected under equipKey
+    int gemsLeft;
+    bool asked;  // the question was shown
+    bool bought;
+  };
+  const Case cases[] = {
+      {"character with exactly the price", 10, {"btnStore", "StoreSlot_1", "acceptButton"}, "Char_1", "Char", 1, 0, true, true},
+      {"character one gem short", 9, {"btnStore", "StoreSlot_1"}, "Char_1", "Char", 0, 9, false, false},
+      {"trail", 25, {"btnStore", "TrailTab", "StoreSlot_2", "acceptButton"}, "Trail_2", "Trail", 2, 15, true, true},
+      {"background", 20, {"btnStore", "BackgroundTab", "StoreSlot_1", "acceptButton"}, "Background_1", "Background",
+       1, 0, true, true},
+      {"question declined", 30, {"btnStore", "StoreSlot_1", "cancelButton"}, "Char_1", "Char", 0, 30, true, false},
+      // From the gem counter, on the second sub-page: slot 0 there is item 6.
+      {"via the counter, second sub-page", 10, {"GemCounter", "btnTurnRight", "StoreSlot_0", "acceptButton"}, "Char_6",
+       "Char", 6, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Simulator sim;
+    seedPrefs(sim, {}, {{"GEMS", c.gems}});
+    SimRun r = runStore(sim, c.clicks, 2.0);
+    EXPECT_EQ(r.prefInt("GEMS"), c.gemsLeft);
+    EXPECT_EQ(exists(r, c.ownKey), c.bought);
+    EXPECT_EQ(r.prefInt(c.equipKey), c.equipped);
+    EXPECT_EQ(r.soundCount("cashSound"), c.bought ? 1 : 0);
+    // Once for the store screen, once more for the question.
+    EXPECT_EQ(r.soundCount("alertOpenSound"), c.asked ? 2 : 1);
+    EXPECT_EQ(r.prefInt("Trail", 0), std::string(c.equipKey) == "Trail" ? c.equipped : 0);
+    EXPECT_FALSE(lastDump(r)["purchaseDialog"]);
+  }
+}
+
+TEST(Store, CharacterPurchaseShowsTheRevealUntilItsAnimationEnds) {
+  Simulator sim;
+  seedPrefs(sim, {}, {{"GEMS", 10}});
+  SimRun during = runStore(sim, {"btnStore", "StoreSlot_3", "acceptButton"}, 0.5);
+  EXPECT_TRUE(lastDump(during)["bfdPanel"]);
+  // The page is redrawn when the reveal ends: the price tag goes, the mark moves.
+  EXPECT_TRUE(slotParts(during)["CharacterPage/StoreSlot_3/purchaseInfo"]);
+
+  Simulator later;
+  seedPrefs(later, {}, {{"GEMS", 10}});
+  SimRun after = runStore(later, {"btnStore", "StoreSlot_3", "acceptButton"}, 2.5);
+  EXPECT_FALSE(lastDump(after)["bfdPanel"]);
+  auto parts = slotParts(after);
+  EXPECT_FALSE(parts["CharacterPage/StoreSlot_3/purchaseInfo"]);
+  EXPECT_TRUE(parts["CharacterPage/StoreSlot_3/equipImage"]);
+  EXPECT_FALSE(parts["CharacterPage/StoreSlot_0/equipImage"]);
+}
+
+TEST(Store, OwnedItemsEquipWithoutSpending) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> clicks;
+    const char* key;
+    int equipped;
+  };
+  const Case cases[] = {
+      {"owned character", {"btnStore", "StoreSlot_3"}, "Char", 3},
+      {"already equipped: again, nothing changes", {"btnStore", "StoreSlot_0"}, "Char", 0},
+      {"owned trail", {"btnStore", "TrailTab", "StoreSlot_4"}, "Trail", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Simulator sim;
+    seedPrefs(sim, {}, {{"GEMS", 50}, {"Char_3", 1}, {"Trail_4", 1}});
+    SimRun r = runStore(sim, c.clicks);
+    EXPECT_EQ(r.prefInt(c.key), c.equipped);
+    EXPECT_EQ(r.prefInt("GEMS"), 50);
+    EXPECT_EQ(r.soundCount("equipSound"), 1);
+    EXPECT_EQ(r.soundCount("cashSound"), 0);
+    if (std::string(c.key) == "Char") {
+      EXPECT_EQ(r.prefInt("Trail", 0), 0);  // a character never moves the trail
+    }
+    auto parts = slotParts(r);
+    std::string page = std::string(c.key) == "Char" ? "CharacterPage" : "TrailPage";
+    EXPECT_TRUE(parts[page + "/" + c.clicks.back() + "/equipImage"]);
+    EXPECT_FALSE(parts[page + "/" + c.clicks.back() + "/purchaseInfo"]);
+  }
+}
+
+TEST(Store, FreshInstallOwnsAndEquipsItemZeroOfEveryKind) {
+  Simulator sim;
+  SimRun r = runStore(sim, {"btnStore", "TrailTab", "BackgroundTab", "BackgroundTab"});
+  for (const char* key : {"Char", "Trail", "Background"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(r.prefInt(std::string(key) + "_0"), 1);
+    EXPECT_EQ(r.prefInt(key), 0);
+    EXPECT_FALSE(exists(r, std::string(key) + "_1"));
+  }
+  // One tab sound per actual switch: opening, trail, background; the repeat does nothing.
+  EXPECT_EQ(r.soundCount("ropePull"), 3);
+  auto parts = slotParts(r);
+  EXPECT_TRUE(parts["BackgroundPage/StoreSlot_0/equipImage"]);
+  EXPECT_FALSE(parts["BackgroundPage/StoreSlot_0/purchaseInfo"]);
+  EXPECT_TRUE(parts["BackgroundPage/StoreSlot_1/purchaseInfo"]);
+  // Three backgrounds in six slots: the rest are empty.
+  EXPECT_TRUE(parts["BackgroundPage/StoreSlot_2/itemImage"]);
+  EXPECT_FALSE(parts["BackgroundPage/StoreSlot_3/itemImage"]);
+  EXPECT_FALSE(parts["BackgroundPage/StoreSlot_3/purchaseInfo"]);
+}
+
+TEST(Store, SubPagesWrapBothWays) {
+  // Twelve characters in six slots: sub-pages 0, 1 and an empty 2.
+  struct Case {
+    const char* name;
+    std::vector<std::string> turns;
+    bool firstSlotShown;
+    bool sixthSlotShown;
+  };
+  const Case cases[] = {
+      {"one right", {"btnTurnRight"}, true, true},
+      {"two right: the empty last sub-page", {"btnTurnRight", "btnTurnRight"}, false, false},
+      {"three right wraps to the first", {"btnTurnRight", "btnTurnRight", "btnTurnRight"}, true, true},
+      {"left from the first: the last", {"btnTurnLeft"}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Simulator sim;
+    std::vector<std::string> clicks{"btnStore"};
+    clicks.insert(clicks.end(), c.turns.begin(), c.turns.end());
+    auto parts = slotParts(runStore(sim, clicks));
+    EXPECT_EQ(parts["CharacterPage/StoreSlot_0/itemImage"], c.firstSlotShown);
+    EXPECT_EQ(parts["CharacterPage/StoreSlot_5/itemImage"], c.sixthSlotShown);
+  }
+}
+
+TEST(Store, TheBoughtCharacterFliesAsTheBullet) {
+  Simulator sim;
+  sim.setLevels(oneLevel());
+  seedPrefs(sim, {}, {{"GEMS", 10}});
+  engine::ScopedLogSink quiet{[](engine::LogLevel, std::string_view) {}};
+  game::GameManager::levelLoaded = 0;
+  game::GameManager::gameMode = game::GameMode::Quest;
+  game::GameManager::rewardType = game::GameRewardType::OnlyCoin;
+  app::RuntimeConfig config;
+  config.common = sim.common;
+  auto rt = std::make_unique<app::GameRuntime>(config);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) rt->runFrame(1.0f / 60);
+  };
+  ASSERT_TRUE(rt->loadScene("FirstScene"));
+  frames(3);
+  for (const char* name : {"btnStore", "StoreSlot_5", "acceptButton"}) {
+    auto centre = rt->ui().elementCentre(name);
+    ASSERT_TRUE(centre) << name << " is not on screen";
+    rt->input().press(*centre);
+    rt->input().release(*centre);
+    frames(5);
+    if (std::string(name) == "StoreSlot_5") {
+      // The question names the price, the item and its kind, in the player's language.
+      engine::GameObject* body = rt->scenes().find("bodyText", true);
+      ASSERT_NE(body, nullptr);
+      EXPECT_EQ(body->getComponent<engine::Text>()->text(), "Buy Zib the Alien (character) for 10 gems?");
+    }
+  }
+
+  game::GameManager::levelLoaded = 1;
+  ASSERT_TRUE(rt->loadScene("GameScene"));
+  frames(60);
+  engine::Vec2 v = game::PlayView::worldToViewport({0, 0});
+  engine::Vec2 screen{v.x * 1080.0f, (1.0f - v.y) * 1920.0f};
+  rt->input().press(screen);
+  rt->input().release(screen);
+  frames(3);
+  engine::GameObject* character = nullptr;
+  rt->scenes().activeScene()->forEachObject([&](engine::GameObject& o) {
+    if (o.name() == "Character" && o.transform().parent() && o.transform().parent()->gameObject().name() == "Bullet")
+      character = &o;
+  });
+  ASSERT_NE(character, nullptr) << "no bullet was fired";
+  auto* sprite = character->getComponent<engine::SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->sprite(), "BulletCharacters/005");
+}
