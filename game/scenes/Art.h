@@ -3,7 +3,6 @@
 
 namespace game::art {
 
-inline constexpr const char* kBackground = "Sprites/Backgrounds/000";
 inline constexpr const char* kClockNormal = "Sprites/clock";
 inline constexpr const char* kClock90 = "Sprites/clock_90";
 inline constexpr const char* kClock180 = "Sprites/clock_180";

@@ -2,6 +2,9 @@
 // receiver, the bullet-time controller and the Endless spawn points, the trail owner,
 // effect pools and effects, the wall set of the wall event, and the HUD.
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +15,7 @@
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/PreferenceStore.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Gameplay/GameManager.h"
@@ -58,6 +62,17 @@ void addSpawnPoints(GameObject& manager) {
     }
 }
 
+// The background bought and equipped in the store; the first one on a fresh install.
+std::string equippedBackground(Scene& s) {
+  constexpr int kBackgrounds = 3;
+  PreferenceStore* prefs = s.services().prefs;
+  int n = prefs ? prefs->getInt("Background", 0) : 0;
+  if (n < 0 || n >= kBackgrounds) n = 0;
+  char path[40];
+  std::snprintf(path, sizeof path, "Sprites/Backgrounds/%03d", n);
+  return path;
+}
+
 }  // namespace
 
 void buildGameScene(Scene& s) {
@@ -66,7 +81,7 @@ void buildGameScene(Scene& s) {
   auto& shake = camera.addComponent<CameraShake>();
 
   GameObject& background = s.createObject("Background");
-  background.addComponent<SpriteRenderer>(art::kBackground, Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight},
+  background.addComponent<SpriteRenderer>(equippedBackground(s), Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight},
                                          SortingLayer::Background, 0);
 
   // Top edge at y = -4.5, across the whole view width.
