@@ -4,6 +4,7 @@
 // middle of the view under the status picture.
 
 #include "game/scenes/PlayHud.h"
+#include "game/scenes/ConfirmDialog.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -250,29 +251,6 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
   panel.gameObject().setActive(false);
 }
 
-GemWarningController& buildConfirmDialog(RectTransform& canvas) {
-  Image& dim = hud::backdrop(canvas, "GemWarning");
-  RectTransform& root = *dim.rectTransform();
-  auto& dialog = root.gameObject().addComponent<GemWarningController>();
-  RectTransform& box = hud::box(root, "GemWarningPanel", {0.5f, 0.5f}, {880, 760});
-  hud::panel(box);
-  hud::image(hud::box(box, "GemWarningIcon", {0.5f, 0}, {150, 150}, {0, 120}), kGem);
-  RectTransform& body = hud::box(box, "bodyText", {0.5f, 0.5f}, {780, 320}, {0, 10});
-  Text& text = hud::label(body, "", 46, pal::ink, true);
-  text.setWeight(FontWeight::Regular);
-  dialog.bodyText = text;
-  // Accept plays no sound; cancel plays the button sound itself.
-  Button& accept = hud::button(box, "acceptButton", {0.5f, 1}, {360, 140}, {190, -120}, pal::green,
-                               "Sprites/UI/icon_next", "Settings/GenericYes");
-  Button& cancel = hud::button(box, "cancelButton", {0.5f, 1}, {360, 140}, {-190, -120}, pal::red,
-                               "Sprites/UI/icon_close", "Settings/GenericNo");
-  accept.setPlaysClickSound(false);
-  cancel.setPlaysClickSound(false);
-  dialog.acceptButton = accept;
-  dialog.cancelButton = cancel;
-  root.gameObject().setActive(false);
-  return dialog;
-}
 
 }  // namespace
 
@@ -304,7 +282,7 @@ void buildPlayHud(Scene& s, GameManager& gm, BulletTimeController& bulletTime) {
   tutorial.tutorialDrag = explainOverlay("TutorialDrag", "Tutorial/Drag", "Sprites/UI/hand");
   gm.tutorial = tutorial;
 
-  ui.warningController = buildConfirmDialog(canvas);
+  ui.warningController = scenes::buildConfirmDialog(canvas, "GemWarning", "Sprites/UI/icon_next");
 }
 
 }  // namespace game::scenes

@@ -3,6 +3,7 @@
 // a newly bought character.
 
 #include "game/scenes/StorePanel.h"
+#include "game/scenes/ConfirmDialog.h"
 
 #include <optional>
 #include <string>
@@ -114,28 +115,6 @@ UIButtonPageEnabler& tab(RectTransform& box, UIStoreController& store, const cha
   return t;
 }
 
-GemWarningController& purchaseDialog(RectTransform& parent) {
-  Image& dim = hud::backdrop(parent, "purchaseDialog");
-  RectTransform& root = *dim.rectTransform();
-  auto& dialog = root.gameObject().addComponent<GemWarningController>();
-  RectTransform& box = hud::box(root, "PurchasePanel", {0.5f, 0.5f}, {880, 760});
-  hud::panel(box);
-  hud::image(hud::box(box, "PurchaseIcon", {0.5f, 0}, {150, 150}, {0, 120}), kGem);
-  Text& text = hud::label(hud::box(box, "bodyText", {0.5f, 0.5f}, {780, 320}, {0, 10}), "", 46, pal::ink, true);
-  text.setWeight(FontWeight::Regular);
-  dialog.bodyText = text;
-  // The purchase plays its own sound; cancel plays the button sound itself.
-  Button& accept = hud::button(box, "acceptButton", {0.5f, 1}, {360, 140}, {190, -120}, pal::green,
-                               "Sprites/UI/icon_check", "Settings/GenericYes");
-  Button& cancel = hud::button(box, "cancelButton", {0.5f, 1}, {360, 140}, {-190, -120}, pal::red,
-                               "Sprites/UI/icon_close", "Settings/GenericNo");
-  accept.setPlaysClickSound(false);
-  cancel.setPlaysClickSound(false);
-  dialog.acceptButton = accept;
-  dialog.cancelButton = cancel;
-  root.gameObject().setActive(false);
-  return dialog;
-}
 
 void reveal(RectTransform& parent, UIStoreController& store) {
   Image& dim = hud::backdrop(parent, "bfdPanel");
@@ -227,7 +206,7 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
       });
 
   reveal(root, store);
-  store.dialogController = purchaseDialog(root);
+  store.dialogController = scenes::buildConfirmDialog(root, "purchaseDialog", "Sprites/UI/icon_check");
 
   if (auto* ui = canvas.gameObject().getComponent<UiManagerScript>()) ui->storeScreen = root.gameObject();
   linkGemCounter(canvas, pop);
