@@ -8,6 +8,7 @@
 #include <set>
 
 #include "HudTestSupport.h"
+#include "MenuSession.h"
 #include "app/GameRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,44 +41,8 @@ std::vector<std::string> thirtyLevels() {
   return levels;
 }
 
-// The menu scene run in-process, for what the trace does not show (tints, texts, statics).
-struct MenuRun {
-  Simulator sim;
-  std::unique_ptr<app::GameRuntime> rt;
-  engine::ScopedLogSink quiet{[](engine::LogLevel, std::string_view) {}};
-
+struct MenuRun : MenuSession {
   MenuRun() { sim.setLevels(thirtyLevels()); }
-
-  void start(int levelLoaded) {
-    GameManager::levelLoaded = levelLoaded;
-    GameManager::gameMode = game::GameMode::Quest;
-    GameManager::rewardType = game::GameRewardType::OnlyCoin;
-    app::RuntimeConfig config;
-    config.common = sim.common;
-    rt = std::make_unique<app::GameRuntime>(config);
-    ASSERT_TRUE(rt->loadScene("FirstScene"));
-    frames(3);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) rt->runFrame(1.0f / 60);
-  }
-  void click(const std::string& name) {
-    auto centre = rt->ui().elementCentre(name);
-    ASSERT_TRUE(centre) << name << " is not on screen";
-    rt->input().press(*centre);
-    rt->input().release(*centre);
-    frames(2);
-  }
-  engine::GameObject* object(const std::string& name) const { return rt->scenes().find(name, true); }
-  template <class T>
-  T* get(const std::string& name) const {
-    engine::GameObject* go = object(name);
-    return go ? go->getComponent<T>() : nullptr;
-  }
-  bool shown(const std::string& name) const {
-    engine::GameObject* go = object(name);
-    return go && go->activeInHierarchy();
-  }
 };
 
 std::vector<std::string> sceneNames(const SimRun& r) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "HudTestSupport.h"
+#include "MenuSession.h"
 #include "app/GameRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -46,34 +47,10 @@ SimRun visit(Simulator& sim, const char* now, const std::vector<std::string>& in
 
 std::vector<std::string> openAndClaim() { return {click(0.3, "btnDaily"), click(0.6, "btnClaim")}; }
 
-// The menu run in-process, for the texts the trace does not carry.
-struct MenuRun {
-  Simulator sim;
-  std::unique_ptr<app::GameRuntime> rt;
-  engine::ScopedLogSink quiet{[](engine::LogLevel, std::string_view) {}};
-
+struct MenuRun : MenuSession {
   void start(const char* now) {
     sim.common.now = at(now);
-    app::RuntimeConfig config;
-    config.common = sim.common;
-    rt = std::make_unique<app::GameRuntime>(config);
-    ASSERT_TRUE(rt->loadScene("FirstScene"));
-    frames(3);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) rt->runFrame(1.0f / 60);
-  }
-  void click(const std::string& name) {
-    auto centre = rt->ui().elementCentre(name);
-    ASSERT_TRUE(centre) << name << " is not on screen";
-    rt->input().press(*centre);
-    rt->input().release(*centre);
-    frames(2);
-  }
-  std::string text(const std::string& name) const {
-    engine::GameObject* go = rt->scenes().find(name, true);
-    auto* t = go ? go->getComponent<engine::Text>() : nullptr;
-    return t ? t->text() : "<none>";
+    MenuSession::start(0);
   }
 };
 
