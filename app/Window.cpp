@@ -60,6 +60,14 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
   fs::create_directories(dataDir, ec);
   FileLog fileLog(dataDir, common.verbose);
 
+  // Read before any window opens, so a bad script leaves nothing half started.
+  std::vector<ScriptedInput> script;
+  if (common.playInput) {
+    auto read = readInputScript(*common.playInput, 60, err);
+    if (!read) return 1;
+    script = std::move(*read);
+  }
+
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     err << "vantorix: cannot start the video system: " << SDL_GetError() << '\n';
     return 1;
@@ -98,12 +106,6 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
       runtime.loadScene(game::scenes::kSplashScene);
     }
 
-    std::vector<ScriptedInput> script;
-    if (common.playInput) {
-      auto read = readInputScript(*common.playInput, 60, err);
-      if (!read) return 1;
-      script = std::move(*read);
-    }
     size_t nextInput = 0;
 
     Uint64 last = SDL_GetPerformanceCounter();
