@@ -8,6 +8,12 @@ function(vx_warnings target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
   endif()
+  # GCC 12 at -O3 reports overlapping memcpy inside libstdc++'s std::string concatenation
+  # that cannot happen (its bug 105651); later GCC and Clang keep the check.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # vx_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
