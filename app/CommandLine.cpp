@@ -126,7 +126,10 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     }
   }
   auto adsMode = [](const std::string& text) {
-    return text == "none" ? AdsMode::None : text == "fail" ? AdsMode::Fail : text == "slow" ? AdsMode::Slow : AdsMode::Ok;
+    return text == "none"   ? AdsMode::None
+           : text == "fail" ? AdsMode::Fail
+           : text == "slow" ? AdsMode::Slow
+                            : AdsMode::Ok;
   };
   sim.ads = adsMode(adsText);
   common.ads = adsMode(windowAdsText);

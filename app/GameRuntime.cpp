@@ -19,11 +19,11 @@
 #include "engine/platform/DeviceKeys.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HouseAds.h"
+#include "engine/platform/InputRouter.h"
+#include "engine/platform/Localization.h"
 #include "engine/platform/MobileServices.h"
 #include "engine/platform/NativeAlerts.h"
 #include "engine/platform/ScreenshotShare.h"
-#include "engine/platform/InputRouter.h"
-#include "engine/platform/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -45,8 +45,8 @@
 #include "game/Screens/AlertOverlay.h"
 #include "game/Screens/ShareNotice.h"
 #include "game/Screens/SoundManager.h"
-#include "game/Screens/UiSettingsScript.h"
 #include "game/Screens/TransitionScreen.h"
+#include "game/Screens/UiSettingsScript.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {
@@ -211,9 +211,8 @@ struct GameRuntime::Impl {
     }
     ads = std::make_unique<HouseAds>(time, adSettings, &trace);
     alerts = std::make_unique<DesktopAlerts>(&trace);
-    share = std::make_unique<DesktopScreenshotShare>(config.renderer,
-                                                     config.headless ? dataDir : picturesFolder(dataDir),
-                                                     [this] { return clock.now(); });
+    share = std::make_unique<DesktopScreenshotShare>(
+        config.renderer, config.headless ? dataDir : picturesFolder(dataDir), [this] { return clock.now(); });
     if (config.headless) {
       haptics = std::make_unique<NullHaptics>();
     } else {

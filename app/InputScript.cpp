@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <ostream>
 #include <istream>
 #include <optional>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +22,6 @@ namespace app {
 using engine::Vec2;
 
 namespace {
-
-
 
 bool readPoint(const nlohmann::json& v, Vec2& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
@@ -45,16 +43,28 @@ std::vector<ScriptedInput> parseInputScript(std::istream& in, int fps) {
     ++lineNo;
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) { bad("not a JSON object"); continue; }
-    if (!j.contains("t") || !j["t"].is_number()) { bad("missing number \"t\""); continue; }
+    if (j.is_discarded() || !j.is_object()) {
+      bad("not a JSON object");
+      continue;
+    }
+    if (!j.contains("t") || !j["t"].is_number()) {
+      bad("missing number \"t\"");
+      continue;
+    }
     double t = j["t"].get<double>();
-    if (!std::isfinite(t) || t < 0) { bad("\"t\" must be a time of 0 or more"); continue; }
+    if (!std::isfinite(t) || t < 0) {
+      bad("\"t\" must be a time of 0 or more");
+      continue;
+    }
     ScriptedInput base;
     base.t = t;
     base.line = lineNo;
     if (j.contains("tap")) {
       Vec2 p;
-      if (!readPoint(j["tap"], p)) { bad("\"tap\" must be [x, y]"); continue; }
+      if (!readPoint(j["tap"], p)) {
+        bad("\"tap\" must be [x, y]");
+        continue;
+      }
       base.world = p;
       base.kind = ScriptedInput::Kind::Press;
       result.push_back(base);
@@ -68,7 +78,10 @@ std::vector<ScriptedInput> parseInputScript(std::istream& in, int fps) {
         continue;
       }
       double duration = j.contains("duration") && j["duration"].is_number() ? j["duration"].get<double>() : 0.3;
-      if (!std::isfinite(duration) || duration < 0 || duration > 60) { bad("bad \"duration\""); continue; }
+      if (!std::isfinite(duration) || duration < 0 || duration > 60) {
+        bad("bad \"duration\"");
+        continue;
+      }
       base.kind = ScriptedInput::Kind::Press;
       base.world = a;
       result.push_back(base);
@@ -88,12 +101,18 @@ std::vector<ScriptedInput> parseInputScript(std::istream& in, int fps) {
       r.t = t + duration;
       result.push_back(r);
     } else if (j.contains("key")) {
-      if (!j["key"].is_string()) { bad("\"key\" must be a text"); continue; }
+      if (!j["key"].is_string()) {
+        bad("\"key\" must be a text");
+        continue;
+      }
       base.kind = ScriptedInput::Kind::Key;
       base.text = j["key"].get<std::string>();
       result.push_back(base);
     } else if (j.contains("click")) {
-      if (!j["click"].is_string()) { bad("\"click\" must be an object name"); continue; }
+      if (!j["click"].is_string()) {
+        bad("\"click\" must be an object name");
+        continue;
+      }
       base.kind = ScriptedInput::Kind::Click;
       base.text = j["click"].get<std::string>();
       result.push_back(base);
@@ -150,7 +169,8 @@ void deliverInput(GameRuntime& rt, const ScriptedInput& in) {
       // A tap on the centre of the element, as a finger would do it.
       std::optional<Vec2> centre = rt.ui().elementCentre(in.text);
       if (!centre) {
-        engine::logWarn("input line " + std::to_string(in.line) + ": no UI element \"" + in.text + "\" on screen; skipped");
+        engine::logWarn("input line " + std::to_string(in.line) + ": no UI element \"" + in.text +
+                        "\" on screen; skipped");
         break;
       }
       input.press(*centre);

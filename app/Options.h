@@ -17,9 +17,9 @@ struct CommonOptions {
   std::optional<std::filesystem::path> levelsFile;
   uint64_t seed = 1;
   std::optional<double> now;  // local seconds since the epoch, from --now
-  std::string lang;  // empty: the language chosen in the settings, else English
+  std::string lang;           // empty: the language chosen in the settings, else English
   bool verbose = false;
-  int level = 0;  // the window's level; 0: the first playable one
+  int level = 0;         // the window's level; 0: the first playable one
   bool endless = false;  // the window plays an Endless run instead of a level
   // The window's scripted input and automatic exit (smoke tests, demos).
   std::optional<std::filesystem::path> playInput;

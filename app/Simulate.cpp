@@ -66,11 +66,9 @@ int runSimulate(const CommonOptions& common, const SimulateOptions& options, std
 
   game::GameManager::levelLoaded = options.level;
   game::GameManager::gameMode = options.mode == "endless" ? game::GameMode::Endless : game::GameMode::Quest;
-  game::GameManager::rewardType =
-      options.reward == "gem" ? game::GameRewardType::Gem : game::GameRewardType::OnlyCoin;
+  game::GameManager::rewardType = options.reward == "gem" ? game::GameRewardType::Gem : game::GameRewardType::OnlyCoin;
 
-  engine::ScopedLogSink logToTrace(
-      [&](engine::LogLevel level, std::string_view text) { writer.log(level, text); });
+  engine::ScopedLogSink logToTrace([&](engine::LogLevel level, std::string_view text) { writer.log(level, text); });
   GameRuntime runtime(config);
   runtime.trace().setListener(
       [&](std::string_view event, const engine::TraceFields& fields) { writer.write(event, fields); });

@@ -199,7 +199,8 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
     int frames = std::max(1, static_cast<int>(options.at * 60 + 0.5));
     size_t nextInput = 0;
     for (int i = 1; i <= frames; ++i) {
-      while (nextInput < script.size() && script[nextInput].t <= i * dt + 1e-9) deliverInput(runtime, script[nextInput++]);
+      while (nextInput < script.size() && script[nextInput].t <= i * dt + 1e-9)
+        deliverInput(runtime, script[nextInput++]);
       runtime.runFrame(dt);
     }
     saved = renderer->savePng(options.out);

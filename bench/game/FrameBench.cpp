@@ -19,11 +19,13 @@ namespace {
 std::string busyLevel() {
   std::vector<Obj> objects{{.type = 0, .pos = {0, -4}, .shooting = true}, {.type = 0, .pos = {0, 4.2f}}};
   for (int i = 0; i < 10; ++i)
-    objects.push_back({.type = 6, .pos = {-2.2f, -3.2f + 0.7f * static_cast<float>(i)}, .move = {4.4f, 0, 0},
+    objects.push_back({.type = 6,
+                       .pos = {-2.2f, -3.2f + 0.7f * static_cast<float>(i)},
+                       .move = {4.4f, 0, 0},
                        .wait = 0.1f * static_cast<float>(i)});
   for (int i = 0; i < 5; ++i)
-    objects.push_back({.type = 7, .pos = {-1.6f + 0.8f * static_cast<float>(i), 2.8f}, .speed = 1, .scale = 0.5f,
-                       .wait = 0.5f});
+    objects.push_back(
+        {.type = 7, .pos = {-1.6f + 0.8f * static_cast<float>(i), 2.8f}, .speed = 1, .scale = 0.5f, .wait = 0.5f});
   for (int i = 0; i < 5; ++i) objects.push_back({.type = 13, .pos = {-2 + static_cast<float>(i), 1}, .scale = 0.5f});
   for (int i = 0; i < 5; ++i)
     objects.push_back({.type = 20, .pos = {-2.6f, -3 + 1.4f * static_cast<float>(i)}, .angle = -90, .wait = 0.5f});

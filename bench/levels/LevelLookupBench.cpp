@@ -7,9 +7,9 @@
 // must read every piece before the match; "warm" is any later one.
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <simdjson.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <optional>
@@ -74,17 +74,28 @@ bool clock(const json& v, ClockData& c) {
     int i = 0;
     float q[4] = {0, 0, 0, 0};
     bool ok = true;
-    if (k == "rotation") ok = comps(x, "xyzw", q), c.rotation = {q[0], q[1], q[2], q[3]};
-    else if (k == "isShootingClock") ok = x.is_boolean() && (c.isShootingClock = x.get<bool>(), true);
-    else if (k == "clockType") ok = integer(x, i), c.clockType = game::ClockType(i);
-    else if (k == "arrowRoratingDirection") ok = integer(x, i), c.arrowRoratingDirection = game::ArrowRotatingDirection(i);
-    else if (k == "movementVector") ok = comps(x, "xyz", q), c.movementVector = {q[0], q[1], q[2]};
-    else if (k == "movementVelocity") ok = num(x, c.movementVelocity);
-    else if (k == "waitTime") ok = num(x, c.waitTime);
-    else if (k == "arrowRotatingSpeed") ok = num(x, c.arrowRotatingSpeed);
-    else if (k == "position") ok = comps(x, "xy", q), c.position = {q[0], q[1]};
-    else if (k == "scale") ok = comps(x, "xyz", q), c.scale = {q[0], q[1], q[2]};
-    else if (k == "portals") ok = x.is_array();
+    if (k == "rotation")
+      ok = comps(x, "xyzw", q), c.rotation = {q[0], q[1], q[2], q[3]};
+    else if (k == "isShootingClock")
+      ok = x.is_boolean() && (c.isShootingClock = x.get<bool>(), true);
+    else if (k == "clockType")
+      ok = integer(x, i), c.clockType = game::ClockType(i);
+    else if (k == "arrowRoratingDirection")
+      ok = integer(x, i), c.arrowRoratingDirection = game::ArrowRotatingDirection(i);
+    else if (k == "movementVector")
+      ok = comps(x, "xyz", q), c.movementVector = {q[0], q[1], q[2]};
+    else if (k == "movementVelocity")
+      ok = num(x, c.movementVelocity);
+    else if (k == "waitTime")
+      ok = num(x, c.waitTime);
+    else if (k == "arrowRotatingSpeed")
+      ok = num(x, c.arrowRotatingSpeed);
+    else if (k == "position")
+      ok = comps(x, "xy", q), c.position = {q[0], q[1]};
+    else if (k == "scale")
+      ok = comps(x, "xyz", q), c.scale = {q[0], q[1], q[2]};
+    else if (k == "portals")
+      ok = x.is_array();
     if (!ok) return false;
   }
   return true;
@@ -95,9 +106,12 @@ std::optional<LevelData> read(std::string_view piece) {
   LevelData level;
   for (auto& [k, x] : doc.items()) {
     bool ok = true;
-    if (k == "levelNumber") ok = integer(x, level.levelNumber);
-    else if (k == "getStarTime") ok = num(x, level.getStarTime);
-    else if (k == "bulletTimeShoots") ok = integer(x, level.bulletTimeShoots);
+    if (k == "levelNumber")
+      ok = integer(x, level.levelNumber);
+    else if (k == "getStarTime")
+      ok = num(x, level.getStarTime);
+    else if (k == "bulletTimeShoots")
+      ok = integer(x, level.bulletTimeShoots);
     else if (k == "listClockData") {
       ok = x.is_array();
       for (const json& e : x) {
@@ -144,17 +158,28 @@ bool clock(const Value& v, ClockData& c) {
     int i = 0;
     float q[4] = {0, 0, 0, 0};
     bool ok = true;
-    if (k == "rotation") ok = comps(x, "xyzw", q), c.rotation = {q[0], q[1], q[2], q[3]};
-    else if (k == "isShootingClock") ok = x.IsBool() && (c.isShootingClock = x.GetBool(), true);
-    else if (k == "clockType") ok = integer(x, i), c.clockType = game::ClockType(i);
-    else if (k == "arrowRoratingDirection") ok = integer(x, i), c.arrowRoratingDirection = game::ArrowRotatingDirection(i);
-    else if (k == "movementVector") ok = comps(x, "xyz", q), c.movementVector = {q[0], q[1], q[2]};
-    else if (k == "movementVelocity") ok = num(x, c.movementVelocity);
-    else if (k == "waitTime") ok = num(x, c.waitTime);
-    else if (k == "arrowRotatingSpeed") ok = num(x, c.arrowRotatingSpeed);
-    else if (k == "position") ok = comps(x, "xy", q), c.position = {q[0], q[1]};
-    else if (k == "scale") ok = comps(x, "xyz", q), c.scale = {q[0], q[1], q[2]};
-    else if (k == "portals") ok = x.IsArray();
+    if (k == "rotation")
+      ok = comps(x, "xyzw", q), c.rotation = {q[0], q[1], q[2], q[3]};
+    else if (k == "isShootingClock")
+      ok = x.IsBool() && (c.isShootingClock = x.GetBool(), true);
+    else if (k == "clockType")
+      ok = integer(x, i), c.clockType = game::ClockType(i);
+    else if (k == "arrowRoratingDirection")
+      ok = integer(x, i), c.arrowRoratingDirection = game::ArrowRotatingDirection(i);
+    else if (k == "movementVector")
+      ok = comps(x, "xyz", q), c.movementVector = {q[0], q[1], q[2]};
+    else if (k == "movementVelocity")
+      ok = num(x, c.movementVelocity);
+    else if (k == "waitTime")
+      ok = num(x, c.waitTime);
+    else if (k == "arrowRotatingSpeed")
+      ok = num(x, c.arrowRotatingSpeed);
+    else if (k == "position")
+      ok = comps(x, "xy", q), c.position = {q[0], q[1]};
+    else if (k == "scale")
+      ok = comps(x, "xyz", q), c.scale = {q[0], q[1], q[2]};
+    else if (k == "portals")
+      ok = x.IsArray();
     if (!ok) return false;
   }
   return true;
@@ -166,9 +191,12 @@ std::optional<LevelData> read(rapidjson::Document& doc, std::string_view piece) 
   for (auto& m : doc.GetObject()) {
     std::string_view k(m.name.GetString(), m.name.GetStringLength());
     bool ok = true;
-    if (k == "levelNumber") ok = integer(m.value, level.levelNumber);
-    else if (k == "getStarTime") ok = num(m.value, level.getStarTime);
-    else if (k == "bulletTimeShoots") ok = integer(m.value, level.bulletTimeShoots);
+    if (k == "levelNumber")
+      ok = integer(m.value, level.levelNumber);
+    else if (k == "getStarTime")
+      ok = num(m.value, level.getStarTime);
+    else if (k == "bulletTimeShoots")
+      ok = integer(m.value, level.bulletTimeShoots);
     else if (k == "listClockData") {
       ok = m.value.IsArray();
       for (const Value& e : m.value.GetArray()) {

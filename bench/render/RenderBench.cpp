@@ -16,7 +16,8 @@ namespace {
 
 void BM_Frame30Sprites(benchmark::State& state) {
   using namespace engine;
-  auto renderer = Renderer::createOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), std::string(VX_SOURCE_DIR) + "/resources");
+  auto renderer = Renderer::createOffscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                                            std::string(VX_SOURCE_DIR) + "/resources");
   if (!renderer) {
     state.SkipWithError("no off-screen renderer");
     return;
@@ -27,8 +28,8 @@ void BM_Frame30Sprites(benchmark::State& state) {
   scenes.registerScene("Bench", [](Scene& s) {
     s.createObject("bg").addComponent<SpriteRenderer>("Sprites/Backgrounds/000", Vec2{5.625f, 10},
                                                       SortingLayer::Background);
-    const char* art[] = {"Sprites/clock", "Sprites/clock_90", "Sprites/saw", "Sprites/star",
-                         "Sprites/gem", "Sprites/portal_red"};
+    const char* art[] = {"Sprites/clock", "Sprites/clock_90", "Sprites/saw",
+                         "Sprites/star",  "Sprites/gem",      "Sprites/portal_red"};
     for (int i = 0; i < 30; ++i) {
       std::string name = std::to_string(i);  // "s" + to_string trips a GCC 12 -Wrestrict false alarm
       auto& go = s.createObject(name);

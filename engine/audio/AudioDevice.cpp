@@ -9,9 +9,7 @@
 
 namespace engine {
 
-float clampVolume(float volume) {
-  return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-}
+float clampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
 
 std::unique_ptr<AudioDevice> openAudioDevice(const AudioOptions& options) {
   int channels = std::max(1, options.channels);

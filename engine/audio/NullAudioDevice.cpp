@@ -18,13 +18,9 @@ bool NullAudioDevice::loadMusic(std::string_view name, const std::filesystem::pa
   return true;
 }
 
-bool NullAudioDevice::hasEffect(std::string_view name) const {
-  return effects_.find(name) != effects_.end();
-}
+bool NullAudioDevice::hasEffect(std::string_view name) const { return effects_.find(name) != effects_.end(); }
 
-bool NullAudioDevice::hasMusic(std::string_view name) const {
-  return music_.find(name) != music_.end();
-}
+bool NullAudioDevice::hasMusic(std::string_view name) const { return music_.find(name) != music_.end(); }
 
 double NullAudioDevice::effectLength(std::string_view name) const {
   auto it = effects_.find(name);

@@ -12,9 +12,7 @@ namespace engine {
 
 namespace {
 
-int mixVolume(float volume) {
-  return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME));
-}
+int mixVolume(float volume) { return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -37,8 +35,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(int channels, int frequency
   Mix_Init(MIX_INIT_OGG);
   // 1024 frames: about 23 ms at 44.1 kHz, short enough that a shot sounds with its tap.
   if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    logWarn(std::string("audio: cannot open the device (") + Mix_GetError() +
-            "); sounds are not played");
+    logWarn(std::string("audio: cannot open the device (") + Mix_GetError() + "); sounds are not played");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -78,8 +75,7 @@ bool SdlAudioDevice::loadEffect(std::string_view name, const std::filesystem::pa
     for (int ch = 0; ch < channelCount(); ++ch)
       if (Mix_GetChunk(ch) == it->second.chunk.get()) Mix_HaltChannel(ch);
   }
-  Effect e{std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk),
-           bytesPerSecond_ > 0 ? chunk->alen / bytesPerSecond_ : 0};
+  Effect e{std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk), bytesPerSecond_ > 0 ? chunk->alen / bytesPerSecond_ : 0};
   effects_[std::string(name)] = std::move(e);
   return true;
 }
@@ -94,13 +90,9 @@ bool SdlAudioDevice::loadMusic(std::string_view name, const std::filesystem::pat
   return true;
 }
 
-bool SdlAudioDevice::hasEffect(std::string_view name) const {
-  return effects_.find(name) != effects_.end();
-}
+bool SdlAudioDevice::hasEffect(std::string_view name) const { return effects_.find(name) != effects_.end(); }
 
-bool SdlAudioDevice::hasMusic(std::string_view name) const {
-  return music_.find(name) != music_.end();
-}
+bool SdlAudioDevice::hasMusic(std::string_view name) const { return music_.find(name) != music_.end(); }
 
 double SdlAudioDevice::effectLength(std::string_view name) const {
   auto it = effects_.find(name);
@@ -160,9 +152,7 @@ void SdlAudioDevice::resumeMusic() { Mix_ResumeMusic(); }
 
 void SdlAudioDevice::stopMusic() { Mix_HaltMusic(); }
 
-void SdlAudioDevice::applyMusicVolume() {
-  Mix_VolumeMusic(musicMuted_ ? 0 : mixVolume(musicVolume_));
-}
+void SdlAudioDevice::applyMusicVolume() { Mix_VolumeMusic(musicMuted_ ? 0 : mixVolume(musicVolume_)); }
 
 void SdlAudioDevice::setMusicVolume(float volume) {
   musicVolume_ = clampVolume(volume);

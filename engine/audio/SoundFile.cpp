@@ -14,8 +14,7 @@ namespace {
 
 uint32_t le(std::string_view b, size_t at, int bytes) {
   uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i)
-    v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
   return v;
 }
 
@@ -41,12 +40,10 @@ std::optional<SoundFileInfo> parseWav(std::string_view b) {
       info.bitsPerSample = static_cast<int>(le(b, body + 14, 2));
       haveFormat = true;
     } else if (id == "data") {
-      if (!haveFormat || info.channels <= 0 || info.sampleRate <= 0 || blockAlign <= 0)
-        return std::nullopt;
+      if (!haveFormat || info.channels <= 0 || info.sampleRate <= 0 || blockAlign <= 0) return std::nullopt;
       // A truncated file plays what it holds.
       uint64_t bytes = std::min<uint64_t>(size, b.size() - body);
-      info.seconds =
-          static_cast<double>(bytes / static_cast<uint64_t>(blockAlign)) / info.sampleRate;
+      info.seconds = static_cast<double>(bytes / static_cast<uint64_t>(blockAlign)) / info.sampleRate;
       return info;
     }
     at = body + size + (size & 1);  // chunks are padded to even sizes
@@ -60,8 +57,7 @@ std::optional<SoundFileInfo> parseOgg(std::string_view b) {
   if (b.size() < 28 || b.substr(0, 4) != "OggS") return std::nullopt;
   size_t segments = static_cast<uint8_t>(b[26]);
   size_t packet = 27 + segments;
-  if (packet + 16 > b.size() || b.substr(packet, 7) != std::string_view("\x01vorbis", 7))
-    return std::nullopt;
+  if (packet + 16 > b.size() || b.substr(packet, 7) != std::string_view("\x01vorbis", 7)) return std::nullopt;
   SoundFileInfo info;
   info.channels = static_cast<uint8_t>(b[packet + 11]);
   info.sampleRate = static_cast<int>(le(b, packet + 12, 4));
@@ -92,8 +88,7 @@ std::optional<SoundFileInfo> readSoundFileInfo(const std::filesystem::path& file
   return info;
 }
 
-std::optional<std::filesystem::path> findSoundFile(const ResourceStore& resources,
-                                                   std::string_view name) {
+std::optional<std::filesystem::path> findSoundFile(const ResourceStore& resources, std::string_view name) {
   return resources.find("Sounds/" + std::string(name), {".ogg", ".wav"});
 }
 
@@ -103,8 +98,7 @@ template <class Load>
 bool loadResource(const ResourceStore& resources, std::string_view name, Load load) {
   auto file = findSoundFile(resources, name);
   if (!file) {
-    logError("sound \"" + std::string(name) + "\" not found under " +
-             (resources.root() / "Sounds").string());
+    logError("sound \"" + std::string(name) + "\" not found under " + (resources.root() / "Sounds").string());
     return false;
   }
   return load(*file);
@@ -112,15 +106,12 @@ bool loadResource(const ResourceStore& resources, std::string_view name, Load lo
 
 }  // namespace
 
-bool loadEffectResource(AudioDevice& device, const ResourceStore& resources,
-                        std::string_view name) {
-  return loadResource(resources, name,
-                      [&](const auto& file) { return device.loadEffect(name, file); });
+bool loadEffectResource(AudioDevice& device, const ResourceStore& resources, std::string_view name) {
+  return loadResource(resources, name, [&](const auto& file) { return device.loadEffect(name, file); });
 }
 
 bool loadMusicResource(AudioDevice& device, const ResourceStore& resources, std::string_view name) {
-  return loadResource(resources, name,
-                      [&](const auto& file) { return device.loadMusic(name, file); });
+  return loadResource(resources, name, [&](const auto& file) { return device.loadMusic(name, file); });
 }
 
 }  // namespace engine

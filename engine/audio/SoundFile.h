@@ -24,8 +24,7 @@ std::optional<SoundFileInfo> parseSoundFile(std::string_view bytes);
 // The same for a file; none (and one log line) when it cannot be read or parsed.
 std::optional<SoundFileInfo> readSoundFileInfo(const std::filesystem::path& file);
 
-std::optional<std::filesystem::path> findSoundFile(const ResourceStore& resources,
-                                                   std::string_view name);
+std::optional<std::filesystem::path> findSoundFile(const ResourceStore& resources, std::string_view name);
 
 // Loads the sound `name` into the device as an effect or as music. False, with one log
 // line, when there is no such resource or the device refuses it.

@@ -9,9 +9,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 Services& Component::services() const { return owner_->scene().services(); }
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject().activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && !destroyed_ && gameObject().activeInHierarchy(); }
 
 void Behaviour::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;

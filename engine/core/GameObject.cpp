@@ -7,8 +7,7 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -103,8 +102,7 @@ void GameObject::detachComponent(Component& c) {
     if (b->awoken_) b->onDestroy();
     for (auto* o : scene_->services().observers) o->behaviourDestroyed(*b);
   }
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [&](auto& p) { return p.get() == &c; }),
+  components_.erase(std::remove_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &c; }),
                     components_.end());
 }
 

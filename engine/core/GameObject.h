@@ -68,8 +68,7 @@ class GameObject final : public Object {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     getComponents(out);
-    for (Transform* c : transform_.children())
-      c->gameObject().getComponentsInChildren(out, includeInactive);
+    for (Transform* c : transform_.children()) c->gameObject().getComponentsInChildren(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -42,7 +42,10 @@ class Handle {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  void reset() { life_.reset(); ptr_ = nullptr; }
+  void reset() {
+    life_.reset();
+    ptr_ = nullptr;
+  }
   bool operator==(const Handle& o) const { return get() == o.get(); }
   bool operator==(const T* o) const { return get() == o; }
 

@@ -7,8 +7,7 @@ namespace {
 
 void stderrSink(LogLevel level, std::string_view text) {
   if (level == LogLevel::Info) return;
-  std::fprintf(stderr, "vantorix: %s: %.*s\n", logLevelName(level), static_cast<int>(text.size()),
-               text.data());
+  std::fprintf(stderr, "vantorix: %s: %.*s\n", logLevelName(level), static_cast<int>(text.size()), text.data());
 }
 
 LogSink& currentSink() {

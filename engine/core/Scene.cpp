@@ -51,8 +51,7 @@ void Scene::build(const std::function<void(Scene&)>& builder) {
         if (auto* b = go->components_[i]->asBehaviour()) go->awakeAndEnable(*b);
 }
 
-GameObject& Scene::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
-                               Transform* parent) {
+GameObject& Scene::instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation, Transform* parent) {
   GameObject* root = nullptr;
   build([&](Scene& s) {
     root = &s.createObject(tmpl.name());
@@ -145,8 +144,7 @@ void Scene::roots(std::vector<GameObject*>& out) const {
 }
 
 size_t Scene::objectCount() const {
-  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                           [](auto& o) { return o != nullptr; }));
+  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return o != nullptr; }));
 }
 
 void Scene::moveTo(GameObject& root, Scene& target) {

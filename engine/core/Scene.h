@@ -28,8 +28,7 @@ class Scene {
   Services& services() const { return services_; }
 
   GameObject& createObject(std::string name, Transform* parent = nullptr);
-  GameObject& instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation = {},
-                          Transform* parent = nullptr);
+  GameObject& instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation = {}, Transform* parent = nullptr);
   // Runs a scene builder: awake of everything it creates waits until it returns.
   void build(const std::function<void(Scene&)>& builder);
 

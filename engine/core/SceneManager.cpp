@@ -55,8 +55,7 @@ void SceneManager::applyPendingLoad() {
   name.swap(pending_);
   active_.reset();
   active_ = std::make_unique<Scene>(name, services_);
-  if (services_.trace && services_.trace->enabled())
-    services_.trace->emit("scene", TraceFields{{"name", name}});
+  if (services_.trace && services_.trace->enabled()) services_.trace->emit("scene", TraceFields{{"name", name}});
   active_->build(builders_[name]);
   for (auto& l : loadedListeners_) l(*active_);
 }

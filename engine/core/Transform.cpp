@@ -4,21 +4,13 @@
 
 namespace engine {
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scaled(lossyScale(), local);
-}
+Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scaled(lossyScale(), local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 d = rotation().inverse() * (world - position());
@@ -27,9 +19,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
 }
 
-void Transform::setPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
+void Transform::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
 
 void Transform::setRotation(Quat world) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
@@ -61,8 +51,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     setRotation(worldRot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                   safeDiv(worldScale.z, ps.z)};
+    localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
   }
 }
 

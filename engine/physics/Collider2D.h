@@ -54,8 +54,7 @@ class CircleCollider2D final : public Collider2D {
 
 class BoxCollider2D final : public Collider2D {
  public:
-  explicit BoxCollider2D(Vec2 size_ = {1, 1}, Vec2 offset_ = {})
-      : Collider2D(Shape::Box, offset_), size(size_) {}
+  explicit BoxCollider2D(Vec2 size_ = {1, 1}, Vec2 offset_ = {}) : Collider2D(Shape::Box, offset_), size(size_) {}
   Vec2 size;
 };
 

@@ -18,9 +18,9 @@ struct BodyPose {
 struct ShapeInBody {
   Collider2D::Shape kind = Collider2D::Shape::Circle;
   Vec2 center;
-  float radius = 0;  // circles
-  Vec2 half;         // boxes: half-size along the box's own axes
-  float angle = 0;   // boxes: turn within the body frame, radians
+  float radius = 0;    // circles
+  Vec2 half;           // boxes: half-size along the box's own axes
+  float angle = 0;     // boxes: turn within the body frame, radians
   bool valid = false;  // false below kMinColliderExtent or for non-finite input
   bool operator==(const ShapeInBody&) const = default;
 };

@@ -18,8 +18,7 @@ bool usable(const GameObject* o) { return o && !o->destroyPending() && o->active
 
 }  // namespace
 
-void PhysicsWorld::Impl::push(EventKind kind, float t, const Entry& a, const Entry& b, Vec2 normal,
-                              Vec2 point) {
+void PhysicsWorld::Impl::push(EventKind kind, float t, const Entry& a, const Entry& b, Vec2 normal, Vec2 point) {
   events.push_back({kind, t, nextSeq++, a.object, b.object, a.collider, b.collider, normal, point});
 }
 
@@ -80,8 +79,8 @@ void PhysicsWorld::Impl::deliver() {
 
   std::vector<Handle<Behaviour>> listeners;
   auto live = [](const physics::ContactEvent& ev) {
-    return usable(ev.objectA.get()) && usable(ev.objectB.get()) && ev.colliderA &&
-           ev.colliderA->isActiveAndEnabled() && ev.colliderB && ev.colliderB->isActiveAndEnabled();
+    return usable(ev.objectA.get()) && usable(ev.objectB.get()) && ev.colliderA && ev.colliderA->isActiveAndEnabled() &&
+           ev.colliderB && ev.colliderB->isActiveAndEnabled();
   };
   auto send = [&](const physics::ContactEvent& ev, bool toA) {
     if (!live(ev)) return;

@@ -63,9 +63,12 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
   if (silent) return;
-  physics::RawContact r{true, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
+  physics::RawContact r{true,
+                        c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
                         static_cast<uint32_t>(c->GetFixtureA()->GetUserData().pointer),
-                        static_cast<uint32_t>(c->GetFixtureB()->GetUserData().pointer), {}, {}};
+                        static_cast<uint32_t>(c->GetFixtureB()->GetUserData().pointer),
+                        {},
+                        {}};
   if (!r.sensor) {
     b2WorldManifold wm;
     c->GetWorldManifold(&wm);
@@ -77,9 +80,12 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
 
 void PhysicsWorld::Impl::EndContact(b2Contact* c) {
   if (silent) return;
-  raw.push_back({false, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
+  raw.push_back({false,
+                 c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
                  static_cast<uint32_t>(c->GetFixtureA()->GetUserData().pointer),
-                 static_cast<uint32_t>(c->GetFixtureB()->GetUserData().pointer), {}, {}});
+                 static_cast<uint32_t>(c->GetFixtureB()->GetUserData().pointer),
+                 {},
+                 {}});
 }
 
 void PhysicsWorld::Impl::PreSolve(b2Contact* c, const b2Manifold*) {
@@ -148,8 +154,7 @@ void PhysicsWorld::Impl::createFixture(Entry& e, const physics::ShapeInBody& s) 
   }
 }
 
-void PhysicsWorld::Impl::buildBody(Entry& e, BodyKind kind, bool continuous,
-                                   const physics::ColliderGeometry& g) {
+void PhysicsWorld::Impl::buildBody(Entry& e, BodyKind kind, bool continuous, const physics::ColliderGeometry& g) {
   if (e.body) {
     dropPairs(e, true);
     silent = true;
@@ -194,8 +199,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
   int layer = go.layer();
   if (layer < 0 || layer >= layers::Count) {
     if (!e.warnedLayer)
-      logWarn("physics: \"" + go.name() + "\" has layer " + std::to_string(layer) +
-              ", outside 0..31; treated as 0");
+      logWarn("physics: \"" + go.name() + "\" has layer " + std::to_string(layer) + ", outside 0..31; treated as 0");
     e.warnedLayer = true;
     layer = 0;
   }
@@ -267,8 +271,7 @@ void PhysicsWorld::Impl::writeBack(Entry& e) {
 
 // ---- the public face ----
 
-PhysicsWorld::PhysicsWorld(Services& services)
-    : services_(services), impl_(std::make_unique<Impl>(services)) {
+PhysicsWorld::PhysicsWorld(Services& services) : services_(services), impl_(std::make_unique<Impl>(services)) {
   services_.physics = this;
   services_.addObserver(this);
 }
@@ -280,8 +283,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
   if (a < 0 || a >= layers::Count || b < 0 || b >= layers::Count) {
-    logWarn("physics: layer pair (" + std::to_string(a) + ", " + std::to_string(b) +
-            ") is outside 0..31; ignored");
+    logWarn("physics: layer pair (" + std::to_string(a) + ", " + std::to_string(b) + ") is outside 0..31; ignored");
     return;
   }
   auto set = [&](int x, int y) {
@@ -371,9 +373,8 @@ void PhysicsWorld::overlapPoint(Vec2 world, std::vector<Collider2D*>& out) const
       auto it = rank.find(&h.collider->gameObject());
       h.rank = it == rank.end() ? 0 : it->second;
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-      return a.z != b.z ? a.z < b.z : a.rank > b.rank;
-    });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.z != b.z ? a.z < b.z : a.rank > b.rank; });
   }
   for (const Hit& h : hits) out.push_back(h.collider);
 }

@@ -32,8 +32,8 @@ float smallestExtent(const physics::ShapeInBody& s) {
 
 // Solid touch as Box2D's contacts judge it (a manifold with points); the normal points
 // from a to b.
-bool solidTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb,
-                Vec2& normal, Vec2& point) {
+bool solidTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb, Vec2& normal,
+                Vec2& point) {
   b2Manifold m;
   m.pointCount = 0;
   bool flip = false;
@@ -42,14 +42,20 @@ bool solidTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const
   auto& cb = static_cast<const b2CircleShape&>(b);
   auto& pa = static_cast<const b2PolygonShape&>(a);
   auto& pb = static_cast<const b2PolygonShape&>(b);
-  if (circleA && circleB) b2CollideCircles(&m, &ca, xa, &cb, xb);
-  else if (!circleA && circleB) b2CollidePolygonAndCircle(&m, &pa, xa, &cb, xb);
-  else if (circleA && !circleB) b2CollidePolygonAndCircle(&m, &pb, xb, &ca, xa), flip = true;
-  else b2CollidePolygons(&m, &pa, xa, &pb, xb);
+  if (circleA && circleB)
+    b2CollideCircles(&m, &ca, xa, &cb, xb);
+  else if (!circleA && circleB)
+    b2CollidePolygonAndCircle(&m, &pa, xa, &cb, xb);
+  else if (circleA && !circleB)
+    b2CollidePolygonAndCircle(&m, &pb, xb, &ca, xa), flip = true;
+  else
+    b2CollidePolygons(&m, &pa, xa, &pb, xb);
   if (m.pointCount == 0) return false;
   b2WorldManifold wm;
-  if (flip) wm.Initialize(&m, xb, b.m_radius, xa, a.m_radius);
-  else wm.Initialize(&m, xa, a.m_radius, xb, b.m_radius);
+  if (flip)
+    wm.Initialize(&m, xb, b.m_radius, xa, a.m_radius);
+  else
+    wm.Initialize(&m, xa, a.m_radius, xb, b.m_radius);
   normal = flip ? -physics::fromB2(wm.normal) : physics::fromB2(wm.normal);
   point = physics::fromB2(wm.points[0]);
   return true;
@@ -81,8 +87,10 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
   Candidates found;
   world.QueryAABB(&found, path);
   for (auto& [key, trigger] : pairs)  // partners that may have moved away from the path
-    if (uint32_t(key >> 32) == e.id) found.ids.push_back(uint32_t(key));
-    else if (uint32_t(key) == e.id) found.ids.push_back(uint32_t(key >> 32));
+    if (uint32_t(key >> 32) == e.id)
+      found.ids.push_back(uint32_t(key));
+    else if (uint32_t(key) == e.id)
+      found.ids.push_back(uint32_t(key >> 32));
   std::sort(found.ids.begin(), found.ids.end());
   found.ids.erase(std::unique(found.ids.begin(), found.ids.end()), found.ids.end());
 

@@ -37,9 +37,9 @@ struct Entry {
   bool continuous = false;
   bool trigger = false;
   int layer = 0;
-  BodyPose pose;         // what the body holds
-  ShapeInBody shape;     // what the fixture holds
-  BodyPose previous;     // continuous bodies: the pose of the previous step
+  BodyPose pose;      // what the body holds
+  ShapeInBody shape;  // what the fixture holds
+  BodyPose previous;  // continuous bodies: the pose of the previous step
   bool hasPrevious = false;
   Vec2 writtenVelocity;  // simulated bodies: what the last step wrote to the Rigidbody2D
   bool warnedNonFinite = false;
@@ -67,9 +67,7 @@ struct RawContact {
   Vec2 point;
 };
 
-inline uint64_t pairKey(uint32_t a, uint32_t b) {
-  return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
-}
+inline uint64_t pairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
 
 // Box2D shapes from our description, in the body frame.
 struct B2Shape {
@@ -107,15 +105,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void remove(uint32_t id);
   void dropPairs(physics::Entry& e, bool notify);
   void destroyFixture(physics::Entry& e);
-  void buildBody(physics::Entry& e, physics::BodyKind kind, bool continuous,
-                 const physics::ColliderGeometry& g);
+  void buildBody(physics::Entry& e, physics::BodyKind kind, bool continuous, const physics::ColliderGeometry& g);
   void createFixture(physics::Entry& e, const physics::ShapeInBody& s);
   void sync(physics::Entry& e);
   void writeBack(physics::Entry& e);
   void sweep(physics::Entry& e);  // Sweep.cpp
   void translateRaw();
-  void push(physics::EventKind kind, float t, const physics::Entry& a, const physics::Entry& b,
-            Vec2 normal = {}, Vec2 point = {});
+  void push(physics::EventKind kind, float t, const physics::Entry& a, const physics::Entry& b, Vec2 normal = {},
+            Vec2 point = {});
   void deliver();
   std::unordered_map<const GameObject*, size_t> creationRanks() const;
 

@@ -17,7 +17,7 @@ struct CameraShakeSettings {
   float decayPerSecond = 1.5f;  // a full-trauma shake settles in 2/3 s
   float maxOffset = 0.5f;       // world units at trauma 1 (the view is 10 tall)
   float maxRollDegrees = 5.0f;
-  float frequency = 20.0f;      // noise samples a second: fast enough to read as a jolt
+  float frequency = 20.0f;  // noise samples a second: fast enough to read as a jolt
   uint32_t seed = 0x5eed;
 };
 

@@ -38,9 +38,7 @@ class CsvReader {
     while (!atEnd() && !takeLineEnd()) ++pos_;
   }
 
-  void fail(int line, std::string message) {
-    table_.problems.push_back({line, std::move(message)});
-  }
+  void fail(int line, std::string message) { table_.problems.push_back({line, std::move(message)}); }
 
   void readRecord() {
     CsvRecord record;

@@ -90,8 +90,7 @@ Localization::LoadResult Localization::loadCsv(std::string_view text, std::strin
   std::vector<int> column(header->fields.size(), -1);
   for (size_t c = 1; c < header->fields.size(); ++c) {
     std::string code = lower(trim(header->fields[c]));
-    std::string where = std::string(source) + ":" + std::to_string(header->line) + ": column " +
-                        std::to_string(c + 1);
+    std::string where = std::string(source) + ":" + std::to_string(header->line) + ": column " + std::to_string(c + 1);
     if (code.empty() || code == kPseudo) {
       logError(where + ": \"" + code + "\" is not a language code; column ignored");
       continue;
@@ -177,8 +176,7 @@ const std::string* Localization::text(int languageIndex, std::string_view term) 
   return t.empty() ? nullptr : &t;
 }
 
-void Localization::warnOnce(std::string_view language, std::string_view term,
-                            std::string_view message) const {
+void Localization::warnOnce(std::string_view language, std::string_view term, std::string_view message) const {
   std::string key = std::string(language) + '\n' + std::string(term);
   if (warned_.insert(std::move(key)).second) logWarn(message);
 }
@@ -224,8 +222,7 @@ std::string Localization::applyParameters(std::string text, const ParameterSourc
     out.append(text, pos, open - pos);
     std::string_view name = std::string_view(text).substr(open + 2, close - open - 2);
     std::optional<std::string> value = params ? params->GetParameterValue(name) : std::nullopt;
-    for (size_t i = 0; !value && i < globalSources_.size(); ++i)
-      value = globalSources_[i]->GetParameterValue(name);
+    for (size_t i = 0; !value && i < globalSources_.size(); ++i) value = globalSources_[i]->GetParameterValue(name);
     if (value)
       out += *value;
     else
@@ -240,9 +237,7 @@ void Localization::addGlobalSource(const ParameterSource& source) {
   if (!hasGlobalSource(source)) globalSources_.push_back(&source);
 }
 
-void Localization::removeGlobalSource(const ParameterSource& source) {
-  std::erase(globalSources_, &source);
-}
+void Localization::removeGlobalSource(const ParameterSource& source) { std::erase(globalSources_, &source); }
 
 bool Localization::hasGlobalSource(const ParameterSource& source) const {
   return std::find(globalSources_.begin(), globalSources_.end(), &source) != globalSources_.end();

@@ -106,13 +106,13 @@ void ObjectPool::onDestroy() {
 }
 
 int ObjectPool::idleCount() const {
-  return static_cast<int>(std::count_if(idle_.begin(), idle_.end(),
-                                        [](const Handle<GameObject>& h) { return h && !h->destroyPending(); }));
+  return static_cast<int>(
+      std::count_if(idle_.begin(), idle_.end(), [](const Handle<GameObject>& h) { return h && !h->destroyPending(); }));
 }
 
 int ObjectPool::spawnedCount() const {
-  int live = static_cast<int>(std::count_if(all_.begin(), all_.end(),
-                                            [](const Handle<GameObject>& h) { return h && !h->destroyPending(); }));
+  int live = static_cast<int>(
+      std::count_if(all_.begin(), all_.end(), [](const Handle<GameObject>& h) { return h && !h->destroyPending(); }));
   return live - idleCount();
 }
 

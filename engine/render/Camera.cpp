@@ -19,13 +19,11 @@ void Camera::setOutputSize(int width, int height) {
 }
 
 Vec2 Camera::worldToViewport(Vec2 world) const {
-  return {(world.x - position_.x) / (2 * halfWidth()) + 0.5f,
-          (world.y - position_.y) / (2 * kHalfHeight) + 0.5f};
+  return {(world.x - position_.x) / (2 * halfWidth()) + 0.5f, (world.y - position_.y) / (2 * kHalfHeight) + 0.5f};
 }
 
 Vec2 Camera::viewportToWorld(Vec2 viewport) const {
-  return {position_.x + (viewport.x - 0.5f) * 2 * halfWidth(),
-          position_.y + (viewport.y - 0.5f) * 2 * kHalfHeight};
+  return {position_.x + (viewport.x - 0.5f) * 2 * halfWidth(), position_.y + (viewport.y - 0.5f) * 2 * kHalfHeight};
 }
 
 Vec2 Camera::viewportToScreen(Vec2 viewport) const {

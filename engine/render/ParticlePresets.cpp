@@ -16,8 +16,7 @@ constexpr Color kGreen = Color::hex(0x06d6a0);
 constexpr Color kPurple = Color::hex(0x9b5de5);
 constexpr Color kPink = Color::hex(0xff70a6);
 
-ParticleSettings burst(const char* sprite, int count, float lifetime, FloatRange speed,
-                       FloatRange size) {
+ParticleSettings burst(const char* sprite, int count, float lifetime, FloatRange speed, FloatRange size) {
   ParticleSettings s;
   s.sprite = sprite;
   s.duration = lifetime;
@@ -30,9 +29,7 @@ ParticleSettings burst(const char* sprite, int count, float lifetime, FloatRange
   return s;
 }
 
-std::vector<GradientKey> fade(Color c) {
-  return {{0, c}, {0.7f, c}, {1, c.withAlpha(0)}};
-}
+std::vector<GradientKey> fade(Color c) { return {{0, c}, {0.7f, c}, {1, c.withAlpha(0)}}; }
 
 }  // namespace
 

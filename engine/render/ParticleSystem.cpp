@@ -62,9 +62,7 @@ void ParticleSystem::play() {
 
 void ParticleSystem::stop() { playing_ = false; }
 
-bool ParticleSystem::isEmitting() const {
-  return playing_ && (settings.looping || time_ < settings.duration);
-}
+bool ParticleSystem::isEmitting() const { return playing_ && (settings.looping || time_ < settings.duration); }
 
 void ParticleSystem::emit(int count) {
   Vec2 at = transform().position().xy();
@@ -117,9 +115,9 @@ void ParticleSystem::simulate(float dt) {
     p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+      particles_.end());
 
   if (playing_) {
     float cycle = std::max(settings.duration, 1e-3f);

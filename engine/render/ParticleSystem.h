@@ -48,18 +48,18 @@ struct ParticleSettings {
   bool playOnAwake = true;
   FloatRange startLifetime{1};
   FloatRange startSpeed{2};
-  FloatRange startSize{0.2f};  // world units
-  FloatRange startRotation{0};  // degrees
+  FloatRange startSize{0.2f};     // world units
+  FloatRange startRotation{0};    // degrees
   FloatRange angularVelocity{0};  // degrees a second
-  bool alignToVelocity = false;  // sprite's up axis along the flight
+  bool alignToVelocity = false;   // sprite's up axis along the flight
   Color startColor;
-  std::vector<CurveKey> sizeOverLifetime;  // multiplies startSize; empty keeps it
+  std::vector<CurveKey> sizeOverLifetime;      // multiplies startSize; empty keeps it
   std::vector<GradientKey> colorOverLifetime;  // multiplies startColor; empty keeps it
-  float gravity = 0;  // world units a second², downwards
-  float drag = 0;  // fraction of speed lost a second
+  float gravity = 0;                           // world units a second², downwards
+  float drag = 0;                              // fraction of speed lost a second
   EmitterShape shape = EmitterShape::Circle;
   float radius = 0;
-  float coneAngle = 25;  // half-angle, degrees
+  float coneAngle = 25;    // half-angle, degrees
   float emissionRate = 0;  // particles a second of game time
   std::vector<Burst> bursts;
   int maxParticles = 200;
@@ -88,7 +88,10 @@ class ParticleSystem : public Behaviour {
   // Stops emitting; live particles fade out as they would.
   void stop();
   void clear() { particles_.clear(); }
-  void stopAndClear() { stop(); clear(); }
+  void stopAndClear() {
+    stop();
+    clear();
+  }
   bool isPlaying() const { return playing_; }
   bool isEmitting() const;
   float emissionRate() const { return settings.emissionRate; }

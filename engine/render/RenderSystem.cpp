@@ -63,8 +63,7 @@ const std::vector<RenderSystem::Item>& RenderSystem::collect() {
             items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), s, nullptr});
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
           if (p->enabled() && !p->particles().empty())
-            items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer,
-                              nullptr, p});
+            items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer, nullptr, p});
         }
       }
     });

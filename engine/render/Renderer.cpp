@@ -18,9 +18,7 @@ SDL_Color toSdl(Color c) {
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-SDL_BlendMode toSdl(BlendMode m) {
-  return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
+SDL_BlendMode toSdl(BlendMode m) { return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 SDL_Rect toRect(RectF r) {
   int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
@@ -107,8 +105,8 @@ struct Renderer::Impl {
     } else {
       SDL_SetRenderDrawBlendMode(sdl, toSdl(batchBlend));
     }
-    SDL_RenderGeometry(sdl, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(sdl, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
     ++frame.batches;
     vertices.clear();
     indices.clear();
@@ -173,16 +171,14 @@ struct Renderer::Impl {
       float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
       float cs = std::cos(a), sn = std::sin(a);
       vertices.push_back({SDL_FPoint{centre.x + cs * outer, centre.y + sn * outer}, color, {}});
-      if (!filled)
-        vertices.push_back({SDL_FPoint{centre.x + cs * inner, centre.y + sn * inner}, color, {}});
+      if (!filled) vertices.push_back({SDL_FPoint{centre.x + cs * inner, centre.y + sn * inner}, color, {}});
     }
     for (int i = 0; i < segments; ++i) {
       int j = (i + 1) % segments;
       if (filled) {
         for (int k : {0, 1 + i, 1 + j}) indices.push_back(base + k);
       } else {
-        for (int k : {2 * i, 2 * j, 2 * j + 1, 2 * i, 2 * j + 1, 2 * i + 1})
-          indices.push_back(base + k);
+        for (int k : {2 * i, 2 * j, 2 * j + 1, 2 * i, 2 * j + 1, 2 * i + 1}) indices.push_back(base + k);
       }
     }
   }
@@ -196,8 +192,7 @@ struct Renderer::Impl {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options,
-                                                 std::filesystem::path resourceRoot,
+std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options, std::filesystem::path resourceRoot,
                                                  std::string* error) {
   auto impl = std::make_unique<Impl>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -206,9 +201,8 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options,
   }
   impl->videoInit = true;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
-                                  std::max(options.height, 1),
+  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 1), std::max(options.height, 1),
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!impl->window) {
     fail(error, "cannot open a window");
@@ -225,12 +219,10 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options,
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height,
-                                                    std::filesystem::path resourceRoot,
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height, std::filesystem::path resourceRoot,
                                                     std::string* error) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    std::string text = "off-screen size " + std::to_string(width) + "x" + std::to_string(height) +
-                       " is out of range";
+    std::string text = "off-screen size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
     logError("render: " + text);
     if (error) *error = text;
     return nullptr;
@@ -280,8 +272,7 @@ void Renderer::beginFrame(Color background, Color letterbox) {
   SDL_RenderClear(m.sdl);
   m.applyClip();
   RectF v = m.camera.viewRect();
-  m.solidQuad({v.x, v.y}, {v.x + v.w, v.y}, {v.x + v.w, v.y + v.h}, {v.x, v.y + v.h},
-              toSdl(background.withAlpha(1)));
+  m.solidQuad({v.x, v.y}, {v.x + v.w, v.y}, {v.x + v.w, v.y + v.h}, {v.x, v.y + v.h}, toSdl(background.withAlpha(1)));
 }
 
 void Renderer::endFrame() {
@@ -293,13 +284,9 @@ void Renderer::endFrame() {
   if (m.window) SDL_RenderPresent(m.sdl);
 }
 
-TextureRef Renderer::texture(std::string_view resourcePath) {
-  return impl_->textures->get(resourcePath);
-}
+TextureRef Renderer::texture(std::string_view resourcePath) { return impl_->textures->get(resourcePath); }
 
-Vec2 Renderer::textureSize(TextureRef texture) const {
-  return impl_->textures->naturalSize(texture);
-}
+Vec2 Renderer::textureSize(TextureRef texture) const { return impl_->textures->naturalSize(texture); }
 
 void Renderer::drawQuad(TextureRef texture, const QuadDraw& q) {
   Impl& m = *impl_;
@@ -321,8 +308,8 @@ void Renderer::drawQuad(TextureRef texture, const QuadDraw& q) {
   drawQuadCorners(texture, Space::Screen, corners, q.tint, src, q.blend);
 }
 
-void Renderer::drawQuadCorners(TextureRef texture, Space space, const Vec2 corners[4], Color tint,
-                               RectF source, BlendMode blend) {
+void Renderer::drawQuadCorners(TextureRef texture, Space space, const Vec2 corners[4], Color tint, RectF source,
+                               BlendMode blend) {
   Impl& m = *impl_;
   if (tint.a <= 0) return;
   Vec2 p[4];
@@ -340,8 +327,8 @@ void Renderer::drawQuadCorners(TextureRef texture, Space space, const Vec2 corne
   m.quad(p, uv, toSdl(tint));
 }
 
-void Renderer::drawNineSlice(TextureRef texture, Space space, RectF dest, const float border[4],
-                             float borderScale, Color tint) {
+void Renderer::drawNineSlice(TextureRef texture, Space space, RectF dest, const float border[4], float borderScale,
+                             Color tint) {
   Impl& m = *impl_;
   Vec2 natural = m.textures->naturalSize(texture);
   if (natural.x <= 0 || tint.a <= 0) return;
@@ -384,8 +371,7 @@ void Renderer::strokeRect(Space space, RectF rect, Color color, float thickness)
                           {r.x, r.y + r.h - t, r.w, t},
                           {r.x, r.y + t, t, r.h - 2 * t},
                           {r.x + r.w - t, r.y + t, t, r.h - 2 * t}};
-  for (const RectF& s : sides)
-    m.solidQuad({s.x, s.y + s.h}, {s.x + s.w, s.y + s.h}, {s.x + s.w, s.y}, {s.x, s.y}, c);
+  for (const RectF& s : sides) m.solidQuad({s.x, s.y + s.h}, {s.x + s.w, s.y + s.h}, {s.x + s.w, s.y}, {s.x, s.y}, c);
 }
 
 void Renderer::fillCircle(Space space, Vec2 centre, float radius, Color color) {
@@ -474,8 +460,7 @@ bool Renderer::savePng(const std::filesystem::path& path) {
   Impl& m = *impl_;
   int w = 0, h = 0;
   if (!readPixels(m.pixels, w, h)) return false;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(m.pixels.data(), w, h, 32, w * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(m.pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
   bool ok = s && IMG_SavePNG(s, path.string().c_str()) == 0;
   if (!ok) logError("render: cannot write " + path.string() + ": " + IMG_GetError());
   if (s) SDL_FreeSurface(s);

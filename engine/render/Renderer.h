@@ -41,22 +41,22 @@ struct TextureRef {
 
 struct QuadDraw {
   Space space = Space::World;
-  Vec2 position;               // where the pivot lands
-  Vec2 size{1, 1};             // full width and height, in the space's units
-  Vec2 pivot{0.5f, 0.5f};      // fraction of the size, from the bottom-left corner of the art
+  Vec2 position;           // where the pivot lands
+  Vec2 size{1, 1};         // full width and height, in the space's units
+  Vec2 pivot{0.5f, 0.5f};  // fraction of the size, from the bottom-left corner of the art
   float angle = 0;
   bool flipX = false, flipY = false;
   Color tint;
-  RectF source{0, 0, 1, 1};    // fraction of the texture, origin top-left
+  RectF source{0, 0, 1, 1};  // fraction of the texture, origin top-left
   BlendMode blend = BlendMode::Alpha;
 };
 
 struct TextStyle {
-  float size = 48;             // line height in the space's units (canvas pixels for UI)
+  float size = 48;  // line height in the space's units (canvas pixels for UI)
   FontWeight weight = FontWeight::Regular;
   Color color;
   TextAlign align = TextAlign::Left;
-  float wrapWidth = 0;         // break lines at this width; 0 keeps one line per '\n'
+  float wrapWidth = 0;  // break lines at this width; 0 keeps one line per '\n'
 };
 
 struct WindowOptions {
@@ -69,11 +69,9 @@ class Renderer {
  public:
   // `resourceRoot` holds sprites: a path "Sprites/clock" is Sprites/clock.svg (or .png).
   // Failure: null, a log line, and the reason in *error when given.
-  static std::unique_ptr<Renderer> createWindow(const WindowOptions& options,
-                                                std::filesystem::path resourceRoot,
+  static std::unique_ptr<Renderer> createWindow(const WindowOptions& options, std::filesystem::path resourceRoot,
                                                 std::string* error = nullptr);
-  static std::unique_ptr<Renderer> createOffscreen(int width, int height,
-                                                   std::filesystem::path resourceRoot,
+  static std::unique_ptr<Renderer> createOffscreen(int width, int height, std::filesystem::path resourceRoot,
                                                    std::string* error = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -101,12 +99,11 @@ class Renderer {
   // --- drawing ------------------------------------------------------------------------
   void drawQuad(TextureRef texture, const QuadDraw& quad);
   // Corners bottom-left, bottom-right, top-right, top-left of the art; uv from `source`.
-  void drawQuadCorners(TextureRef texture, Space space, const Vec2 corners[4], Color tint,
-                       RectF source = {0, 0, 1, 1}, BlendMode blend = BlendMode::Alpha);
+  void drawQuadCorners(TextureRef texture, Space space, const Vec2 corners[4], Color tint, RectF source = {0, 0, 1, 1},
+                       BlendMode blend = BlendMode::Alpha);
   // A texture stretched over `dest` keeping its corners: `border` is left, top, right,
   // bottom in texture pixels of its natural size, drawn `borderScale` space units a pixel.
-  void drawNineSlice(TextureRef texture, Space space, RectF dest, const float border[4],
-                     float borderScale, Color tint);
+  void drawNineSlice(TextureRef texture, Space space, RectF dest, const float border[4], float borderScale, Color tint);
   void fillRect(Space space, RectF rect, Color color);
   void strokeRect(Space space, RectF rect, Color color, float thickness);
   void fillCircle(Space space, Vec2 centre, float radius, Color color);
@@ -132,9 +129,9 @@ class Renderer {
 
   // Statistics of the last finished frame, for benchmarks and tests.
   struct Stats {
-    int batches = 0;     // geometry submissions
+    int batches = 0;  // geometry submissions
     int quads = 0;
-    int rasters = 0;     // SVG rasterisations so far
+    int rasters = 0;  // SVG rasterisations so far
   };
   Stats stats() const;
 

@@ -17,8 +17,7 @@ enum class SortingLayer : int { Background = 0, Default = 1, Foreground = 2, Wor
 class SpriteRenderer : public Component {
  public:
   SpriteRenderer() = default;
-  SpriteRenderer(std::string sprite, Vec2 size, SortingLayer layer = SortingLayer::Default,
-                 int orderInLayer = 0)
+  SpriteRenderer(std::string sprite, Vec2 size, SortingLayer layer = SortingLayer::Default, int orderInLayer = 0)
       : sprite_(std::move(sprite)), size_(size), layer_(layer), order_(orderInLayer) {}
 
   // Resource path of the art ("Sprites/clock", "BulletCharacters/004"); empty draws nothing.

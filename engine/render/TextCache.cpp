@@ -51,15 +51,13 @@ TTF_Font* TextCache::font(FontWeight weight, int pixelSize) {
   TTF_Font* f = TTF_OpenFont(kFontFiles[w], pixelSize);
   if (!f && !fontMissingLogged_) {
     fontMissingLogged_ = true;
-    logError(std::string("render: cannot open ") + kFontFiles[w] + " (package fonts-dejavu-core): " +
-             TTF_GetError());
+    logError(std::string("render: cannot open ") + kFontFiles[w] + " (package fonts-dejavu-core): " + TTF_GetError());
   }
   fonts_.emplace(key, f);
   return f;
 }
 
-TextCache::Entry* TextCache::lookup(std::string_view utf8, FontWeight weight, int px, int wrap,
-                                    uint64_t& key) {
+TextCache::Entry* TextCache::lookup(std::string_view utf8, FontWeight weight, int px, int wrap, uint64_t& key) {
   key = hashText(utf8, weight, px, wrap);
   auto it = entries_.find(key);
   if (it == entries_.end()) return nullptr;
@@ -68,8 +66,7 @@ TextCache::Entry* TextCache::lookup(std::string_view utf8, FontWeight weight, in
   return &e;
 }
 
-TextCache::Rendered TextCache::render(std::string_view utf8, FontWeight weight, int pixelSize,
-                                      int wrapPixels) {
+TextCache::Rendered TextCache::render(std::string_view utf8, FontWeight weight, int pixelSize, int wrapPixels) {
   if (utf8.empty()) return {};
   pixelSize = std::clamp(pixelSize, 2, 1024);
   wrapPixels = std::max(wrapPixels, 0);
@@ -110,8 +107,7 @@ Vec2 TextCache::measure(std::string_view utf8, FontWeight weight, int pixelSize,
     size = {0.6f * pixelSize * static_cast<float>(utf8.size()), 1.2f * pixelSize};
   } else {
     scratch_.assign(utf8);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, scratch_.c_str(),
-                                                    SDL_Color{255, 255, 255, 255},
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, scratch_.c_str(), SDL_Color{255, 255, 255, 255},
                                                     static_cast<Uint32>(wrapPixels));
     if (s) {
       size = {static_cast<float>(s->w), static_cast<float>(s->h)};

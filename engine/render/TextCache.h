@@ -43,8 +43,7 @@ class TextCache {
     int pixelSize, wrap;
   };
   TTF_Font* font(FontWeight weight, int pixelSize);
-  Entry* lookup(std::string_view utf8, FontWeight weight, int pixelSize, int wrapPixels,
-                uint64_t& key);
+  Entry* lookup(std::string_view utf8, FontWeight weight, int pixelSize, int wrapPixels, uint64_t& key);
 
   SDL_Renderer* renderer_;
   bool ttfReady_ = false;

@@ -107,8 +107,8 @@ SDL_Texture* TextureCache::rasterise(Entry& e, int height) {
   SDL_Texture* t = toTexture(renderer_, surface);
   if (!t) return nullptr;
   ++rasterCount_;
-  auto at = std::lower_bound(e.rasters.begin(), e.rasters.end(), height,
-                             [](const auto& r, int h) { return r.first < h; });
+  auto at =
+      std::lower_bound(e.rasters.begin(), e.rasters.end(), height, [](const auto& r, int h) { return r.first < h; });
   e.rasters.emplace(at, height, t);
   return t;
 }

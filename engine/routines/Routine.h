@@ -99,7 +99,7 @@ enum class WaitKind { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedStep
 
 struct RoutineEntry {
   uint64_t id = 0;
-  void* owner = nullptr;  // the Behaviour, compared only, never dereferenced here
+  void* owner = nullptr;              // the Behaviour, compared only, never dereferenced here
   const void* ownerObject = nullptr;  // its GameObject
   std::coroutine_handle<> root;
   std::coroutine_handle<> current;  // the innermost running coroutine

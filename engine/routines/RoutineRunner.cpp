@@ -100,8 +100,8 @@ bool RoutineRunner::isRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineRunner::runningCount() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [](auto& e) { return !e->done && !e->stopped; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->done && !e->stopped; }));
 }
 
 void RoutineRunner::objectDeactivated(GameObject& object) {
@@ -141,8 +141,7 @@ void RoutineRunner::afterUpdate() {
     switch (e.wait) {
       case WaitKind::NextFrame: return t.frameCount() > e.stamp;
       case WaitKind::GameTime: return t.frameCount() > e.stamp && t.time() >= e.until - 1e-9;
-      case WaitKind::RealTime:
-        return t.frameCount() > e.stamp && t.unscaledTime() >= e.until - 1e-9;
+      case WaitKind::RealTime: return t.frameCount() > e.stamp && t.unscaledTime() >= e.until - 1e-9;
       default: return false;
     }
   });
@@ -153,9 +152,7 @@ void RoutineRunner::endOfFrame() {
 }
 
 void RoutineRunner::compact() {
-  auto dead = [](const std::unique_ptr<RoutineEntry>& e) {
-    return (e->done || e->stopped) && !e->running;
-  };
+  auto dead = [](const std::unique_ptr<RoutineEntry>& e) { return (e->done || e->stopped) && !e->running; };
   // Destroying a frame runs destructors of its locals, which may stop other routines;
   // collect first, then destroy.
   std::vector<std::unique_ptr<RoutineEntry>> finished;

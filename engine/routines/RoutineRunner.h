@@ -59,9 +59,7 @@ namespace engine {
 inline RoutineHandle startRoutine(Behaviour& owner, Routine routine) {
   return owner.services().routines->start(owner, std::move(routine));
 }
-inline void stopRoutine(Behaviour& owner, RoutineHandle handle) {
-  owner.services().routines->stop(handle);
-}
+inline void stopRoutine(Behaviour& owner, RoutineHandle handle) { owner.services().routines->stop(handle); }
 inline void stopAllRoutines(Behaviour& owner) { owner.services().routines->stopAll(owner); }
 
 }  // namespace engine

@@ -99,9 +99,7 @@ struct PreferenceStore::Impl {
 
 namespace {
 
-bool exec(sqlite3* db, const char* sql) {
-  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // The first column of the first row of a pragma, or empty.
 std::string pragmaText(sqlite3* db, const char* sql) {
@@ -142,8 +140,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
 
 }  // namespace
 
-bool PreferenceStore::Impl::open(const std::string& name, bool onDisk, std::string& error,
-                                 int& code) {
+bool PreferenceStore::Impl::open(const std::string& name, bool onDisk, std::string& error, int& code) {
   auto fail = [&](std::string what) {
     code = db ? (sqlite3_errcode(db) & 0xff) : SQLITE_NOMEM;
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_CORRUPT;
@@ -171,14 +168,12 @@ bool PreferenceStore::Impl::open(const std::string& name, bool onDisk, std::stri
   };
   for (const auto& [statement, sql] : statements) {
     // Fails when the file holds a table of another shape: unusable like a corrupt one.
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement->stmt, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement->stmt, nullptr) != SQLITE_OK)
       return fail("has an unexpected layout");
   }
   // Only now that the file is known to be ours: switching the journal rewrites its header.
   // FULL: each commit syncs the WAL, so an acknowledged write survives a power loss.
-  if (onDisk && pragmaText(db, "PRAGMA journal_mode=WAL") != "wal")
-    return fail("cannot use a WAL journal");
+  if (onDisk && pragmaText(db, "PRAGMA journal_mode=WAL") != "wal") return fail("cannot use a WAL journal");
   if (onDisk && !exec(db, "PRAGMA synchronous=FULL")) return fail("cannot set synchronous writes");
   memory = !onDisk;
   return true;
@@ -223,21 +218,24 @@ bool PreferenceStore::Impl::run(sqlite3_stmt* stmt, std::string_view what) {
   return false;
 }
 
-bool PreferenceStore::Impl::write(std::string_view key, const PrefValue& value,
-                                  std::span<const unsigned char> digest) {
+bool PreferenceStore::Impl::write(std::string_view key, const PrefValue& value, std::span<const unsigned char> digest) {
   if (!upsert.stmt) return false;
   {
     Use use(upsert.stmt);
     bindKey(*use, key);
     sqlite3_bind_int(*use, 2, static_cast<int>(value.index()));
-    if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int64(*use, 3, *i);
-    else if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(*use, 3, *f);
+    if (auto* i = std::get_if<int>(&value))
+      sqlite3_bind_int64(*use, 3, *i);
+    else if (auto* f = std::get_if<float>(&value))
+      sqlite3_bind_double(*use, 3, *f);
     else {
       const std::string& text = std::get<std::string>(value);
       sqlite3_bind_text(*use, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    if (digest.empty()) sqlite3_bind_null(*use, 4);
-    else sqlite3_bind_blob(*use, 4, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
+    if (digest.empty())
+      sqlite3_bind_null(*use, 4);
+    else
+      sqlite3_bind_blob(*use, 4, digest.data(), static_cast<int>(digest.size()), SQLITE_STATIC);
     // Autocommit: the statement is its own transaction, committed when step returns.
     if (!run(*use, "write \"" + std::string(key) + "\"")) return false;
   }
@@ -250,8 +248,7 @@ void PreferenceStore::Impl::openMemory(const std::string& why) {
   if (!why.empty()) logError(why + "; keeping preferences in memory for this run");
   std::string error;
   int code = SQLITE_OK;
-  if (!open(":memory:", false, error, code))
-    logError("preference store: cannot create an in-memory store: " + error);
+  if (!open(":memory:", false, error, code)) logError("preference store: cannot create an in-memory store: " + error);
   memory = true;
 }
 
@@ -270,16 +267,16 @@ void PreferenceStore::Impl::openFile() {
   if (!moved) return openMemory(what + "; cannot move it aside (" + moveError + ")");
   std::string freshError;
   if (!open(file.string(), true, freshError, code))
-    return openMemory(what + "; moved it to " + moved->string() +
-                      " but a fresh store failed too (" + freshError + ")");
+    return openMemory(what + "; moved it to " + moved->string() + " but a fresh store failed too (" + freshError + ")");
   logError(what + "; moved it to " + moved->string() + " and started with empty preferences");
 }
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file)
-    : impl_(std::make_unique<Impl>()) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
   impl_->file = file;
-  if (file.empty()) impl_->openMemory("");
-  else impl_->openFile();
+  if (file.empty())
+    impl_->openMemory("");
+  else
+    impl_->openFile();
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -291,9 +288,7 @@ bool PreferenceStore::hasKey(std::string_view key) const {
   return sqlite3_step(*use) == SQLITE_ROW;
 }
 
-std::optional<PrefValue> PreferenceStore::get(std::string_view key) const {
-  return impl_->decode(key);
-}
+std::optional<PrefValue> PreferenceStore::get(std::string_view key) const { return impl_->decode(key); }
 
 namespace {
 
@@ -302,8 +297,8 @@ T readAs(const PreferenceStore& store, std::string_view key, T defaultValue, con
   std::optional<PrefValue> value = store.get(key);
   if (!value) return defaultValue;
   if (T* held = std::get_if<T>(&*value)) return std::move(*held);
-  logWarn("preference \"" + std::string(key) + "\" holds " + typeName(*value) + ", read as " +
-          wanted + "; using the default");
+  logWarn("preference \"" + std::string(key) + "\" holds " + typeName(*value) + ", read as " + wanted +
+          "; using the default");
   return defaultValue;
 }
 
@@ -323,13 +318,9 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
 
 bool PreferenceStore::setInt(std::string_view key, int value) { return set(key, value); }
 bool PreferenceStore::setFloat(std::string_view key, float value) { return set(key, value); }
-bool PreferenceStore::setString(std::string_view key, std::string_view value) {
-  return set(key, std::string(value));
-}
+bool PreferenceStore::setString(std::string_view key, std::string_view value) { return set(key, std::string(value)); }
 
-bool PreferenceStore::set(std::string_view key, const PrefValue& value) {
-  return impl_->write(key, value, {});
-}
+bool PreferenceStore::set(std::string_view key, const PrefValue& value) { return impl_->write(key, value, {}); }
 
 bool PreferenceStore::setWithDigest(std::string_view key, const PrefValue& value,
                                     std::span<const unsigned char> digest) {
@@ -340,8 +331,7 @@ std::optional<std::vector<unsigned char>> PreferenceStore::digest(std::string_vi
   if (!impl_->select.stmt) return std::nullopt;
   Use use(impl_->select.stmt);
   bindKey(*use, key);
-  if (sqlite3_step(*use) != SQLITE_ROW || sqlite3_column_type(*use, 2) != SQLITE_BLOB)
-    return std::nullopt;
+  if (sqlite3_step(*use) != SQLITE_ROW || sqlite3_column_type(*use, 2) != SQLITE_BLOB) return std::nullopt;
   auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(*use, 2));
   return std::vector<unsigned char>(bytes, bytes + sqlite3_column_bytes(*use, 2));
 }
@@ -359,9 +349,7 @@ bool PreferenceStore::deleteAll() {
   return impl_->run(*use, "delete all preferences");
 }
 
-void PreferenceStore::setWriteListener(WriteListener listener) {
-  impl_->listener = std::move(listener);
-}
+void PreferenceStore::setWriteListener(WriteListener listener) { impl_->listener = std::move(listener); }
 
 const std::filesystem::path& PreferenceStore::file() const { return impl_->file; }
 

@@ -46,8 +46,7 @@ class PreferenceStore {
   // A digest kept in the same row as the value, for VerifiedPreferenceStore: value and
   // digest commit together, and a plain set clears the digest, so a value written behind
   // the verified store's back never verifies.
-  bool setWithDigest(std::string_view key, const PrefValue& value,
-                     std::span<const unsigned char> digest);
+  bool setWithDigest(std::string_view key, const PrefValue& value, std::span<const unsigned char> digest);
   std::optional<std::vector<unsigned char>> digest(std::string_view key) const;
 
   // Told after every committed write; simulate prints these as `pref` events.

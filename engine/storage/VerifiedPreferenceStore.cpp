@@ -38,8 +38,8 @@ void initSodium() {
 
 std::vector<unsigned char> hashToKey(std::string_view text) {
   std::vector<unsigned char> key(crypto_auth_KEYBYTES);
-  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(text.data()),
-                     text.size(), nullptr, 0);
+  crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(text.data()), text.size(), nullptr,
+                     0);
   return key;
 }
 
@@ -65,9 +65,7 @@ std::string message(std::string_view key, const PrefValue& value) {
   return out;
 }
 
-const unsigned char* bytesOf(const std::string& text) {
-  return reinterpret_cast<const unsigned char*>(text.data());
-}
+const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // None when there is no file to read; an empty key when the file is not a key.
 std::optional<std::vector<unsigned char>> readKeyFile(const fs::path& file) {
@@ -78,13 +76,11 @@ std::optional<std::vector<unsigned char>> readKeyFile(const fs::path& file) {
   std::array<char, 256> buffer{};
   in.read(buffer.data(), buffer.size());
   hex.assign(buffer.data(), static_cast<size_t>(in.gcount()));
-  while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r' || hex.back() == ' '))
-    hex.pop_back();
+  while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r' || hex.back() == ' ')) hex.pop_back();
   std::vector<unsigned char> key(crypto_auth_KEYBYTES);
   size_t length = 0;
   const char* end = nullptr;
-  const bool ok = sodium_hex2bin(key.data(), key.size(), hex.data(), hex.size(), nullptr, &length,
-                                 &end) == 0 &&
+  const bool ok = sodium_hex2bin(key.data(), key.size(), hex.data(), hex.size(), nullptr, &length, &end) == 0 &&
                   length == key.size() && end == hex.data() + hex.size();
   sodium_memzero(buffer.data(), buffer.size());
   sodium_memzero(hex.data(), hex.size());
@@ -103,8 +99,7 @@ bool writeKeyFile(const fs::path& file, const std::vector<unsigned char>& key, s
     error = std::strerror(errno);
     return false;
   }
-  const bool written = ::write(fd, hex.data(), hex.size()) == static_cast<ssize_t>(hex.size()) &&
-                       ::fsync(fd) == 0;
+  const bool written = ::write(fd, hex.data(), hex.size()) == static_cast<ssize_t>(hex.size()) && ::fsync(fd) == 0;
   if (!written) error = std::strerror(errno);
   ::close(fd);
   sodium_memzero(hex.data(), hex.size());
@@ -144,8 +139,7 @@ std::vector<unsigned char> keyFromFile(const fs::path& dataDir) {
 
 }  // namespace
 
-VerifiedPreferenceStore::VerifiedPreferenceStore(PreferenceStore& store,
-                                                 std::vector<unsigned char> key)
+VerifiedPreferenceStore::VerifiedPreferenceStore(PreferenceStore& store, std::vector<unsigned char> key)
     : store_(store), key_(std::move(key)) {
   initSodium();
   if (key_.size() != crypto_auth_KEYBYTES) {
@@ -163,9 +157,7 @@ bool VerifiedPreferenceStore::write(std::string_view key, const PrefValue& value
 }
 
 bool VerifiedPreferenceStore::setInt(std::string_view key, int value) { return write(key, value); }
-bool VerifiedPreferenceStore::setFloat(std::string_view key, float value) {
-  return write(key, value);
-}
+bool VerifiedPreferenceStore::setFloat(std::string_view key, float value) { return write(key, value); }
 bool VerifiedPreferenceStore::setString(std::string_view key, std::string_view value) {
   return write(key, std::string(value));
 }
@@ -177,8 +169,7 @@ int VerifiedPreferenceStore::getInt(std::string_view key, int defaultValue) cons
 float VerifiedPreferenceStore::getFloat(std::string_view key, float defaultValue) const {
   return store_.getFloat(key, defaultValue);
 }
-std::string VerifiedPreferenceStore::getString(std::string_view key,
-                                               std::string_view defaultValue) const {
+std::string VerifiedPreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
   return store_.getString(key, defaultValue);
 }
 
@@ -197,8 +188,8 @@ std::vector<unsigned char> VerifiedPreferenceStore::loadKey(const std::filesyste
   if (!buildHex.empty()) {
     std::string text(buildHex.size() / 2, '\0');
     size_t length = 0;
-    sodium_hex2bin(reinterpret_cast<unsigned char*>(text.data()), text.size(), buildHex.data(),
-                   buildHex.size(), nullptr, &length, nullptr);
+    sodium_hex2bin(reinterpret_cast<unsigned char*>(text.data()), text.size(), buildHex.data(), buildHex.size(),
+                   nullptr, &length, nullptr);
     std::vector<unsigned char> key = hashToKey(std::string_view(text.data(), length));
     sodium_memzero(text.data(), text.size());
     return key;

@@ -40,8 +40,14 @@ float outBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
   if (t >= 1) return 1;
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
@@ -84,18 +90,38 @@ struct Entry {
 };
 
 constexpr std::array<Entry, kEaseCount> kTable{{
-    {inQuad, "InQuad"}, {out<inQuad>, "OutQuad"}, {inOut<inQuad>, "InOutQuad"},
-    {inCubic, "InCubic"}, {out<inCubic>, "OutCubic"}, {inOut<inCubic>, "InOutCubic"},
-    {inQuart, "InQuart"}, {out<inQuart>, "OutQuart"}, {inOut<inQuart>, "InOutQuart"},
-    {inQuint, "InQuint"}, {out<inQuint>, "OutQuint"}, {inOut<inQuint>, "InOutQuint"},
-    {inSine, "InSine"}, {out<inSine>, "OutSine"}, {inOut<inSine>, "InOutSine"},
-    {inExpo, "InExpo"}, {out<inExpo>, "OutExpo"}, {inOut<inExpo>, "InOutExpo"},
-    {inCirc, "InCirc"}, {out<inCirc>, "OutCirc"}, {inOut<inCirc>, "InOutCirc"},
+    {inQuad, "InQuad"},
+    {out<inQuad>, "OutQuad"},
+    {inOut<inQuad>, "InOutQuad"},
+    {inCubic, "InCubic"},
+    {out<inCubic>, "OutCubic"},
+    {inOut<inCubic>, "InOutCubic"},
+    {inQuart, "InQuart"},
+    {out<inQuart>, "OutQuart"},
+    {inOut<inQuart>, "InOutQuart"},
+    {inQuint, "InQuint"},
+    {out<inQuint>, "OutQuint"},
+    {inOut<inQuint>, "InOutQuint"},
+    {inSine, "InSine"},
+    {out<inSine>, "OutSine"},
+    {inOut<inSine>, "InOutSine"},
+    {inExpo, "InExpo"},
+    {out<inExpo>, "OutExpo"},
+    {inOut<inExpo>, "InOutExpo"},
+    {inCirc, "InCirc"},
+    {out<inCirc>, "OutCirc"},
+    {inOut<inCirc>, "InOutCirc"},
     {linear, "Linear"},
     {spring, "Spring"},
-    {inBounce, "InBounce"}, {outBounce, "OutBounce"}, {inOut<inBounce>, "InOutBounce"},
-    {inBack, "InBack"}, {out<inBack>, "OutBack"}, {inOutBack, "InOutBack"},
-    {inElastic, "InElastic"}, {outElastic, "OutElastic"}, {inOutElastic, "InOutElastic"},
+    {inBounce, "InBounce"},
+    {outBounce, "OutBounce"},
+    {inOut<inBounce>, "InOutBounce"},
+    {inBack, "InBack"},
+    {out<inBack>, "OutBack"},
+    {inOutBack, "InOutBack"},
+    {inElastic, "InElastic"},
+    {outElastic, "OutElastic"},
+    {inOutElastic, "InOutElastic"},
     {punch, "Punch"},
 }};
 
@@ -106,9 +132,7 @@ bool isValidEase(Ease kind) {
   return i >= 0 && i < kEaseCount;
 }
 
-EaseFunction easeFunction(Ease kind) {
-  return isValidEase(kind) ? kTable[static_cast<size_t>(kind)].f : linear;
-}
+EaseFunction easeFunction(Ease kind) { return isValidEase(kind) ? kTable[static_cast<size_t>(kind)].f : linear; }
 
 float applyEase(Ease kind, float t) {
   if (!(t > 0)) t = 0;
@@ -116,8 +140,6 @@ float applyEase(Ease kind, float t) {
   return easeFunction(kind)(t);
 }
 
-const char* easeName(Ease kind) {
-  return isValidEase(kind) ? kTable[static_cast<size_t>(kind)].name : "unknown";
-}
+const char* easeName(Ease kind) { return isValidEase(kind) ? kTable[static_cast<size_t>(kind)].name : "unknown"; }
 
 }  // namespace engine

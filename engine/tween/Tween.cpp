@@ -50,11 +50,9 @@ TweenHandle punchScale(GameObject& target, Vec3 amount, TweenParams params) {
   return startOn(target, TweenKind::PunchScale, amount, std::move(params));
 }
 
-TweenHandle valueTo(GameObject& owner, float from, float to, std::function<void(float)> setter,
-                    TweenParams params) {
+TweenHandle valueTo(GameObject& owner, float from, float to, std::function<void(float)> setter, TweenParams params) {
   TweenRunner* runner = runnerOf(owner);
-  return runner ? runner->startValue(owner, from, to, std::move(setter), std::move(params))
-                : TweenHandle{};
+  return runner ? runner->startValue(owner, from, to, std::move(setter), std::move(params)) : TweenHandle{};
 }
 
 void stop(GameObject& object, TweenHandle handle) {

@@ -34,7 +34,7 @@ struct TweenParams {
   float delay = 0;     // seconds before the first run and before every repeat
   Ease ease = Ease::OutExpo;
   LoopType loop = LoopType::None;
-  bool useRealTime = false;          // unscaled time, for UI that ignores bullet time
+  bool useRealTime = false;               // unscaled time, for UI that ignores bullet time
   std::function<void()> onComplete = {};  // when a run without loop ends; never on a stop
 };
 

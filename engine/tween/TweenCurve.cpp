@@ -15,8 +15,7 @@ void turnOwnAxes(Transform& t, Vec3 degrees) {
 }
 
 bool isRelative(TweenKind kind) {
-  return kind == TweenKind::MoveBy || kind == TweenKind::RotateBy ||
-         kind == TweenKind::RotateByTurns;
+  return kind == TweenKind::MoveBy || kind == TweenKind::RotateBy || kind == TweenKind::RotateByTurns;
 }
 
 }  // namespace
@@ -50,9 +49,7 @@ void TweenCurve::update(GameObject& object, float t) {
     case TweenKind::MoveTo: tf.setPosition(lerp(startPosition_, amount, e)); break;
     case TweenKind::RotateTo: tf.setRotation(slerp(startRotation_, targetRotation_, e)); break;
     case TweenKind::ScaleTo: tf.setLocalScale(lerp(startScale_, amount, e)); break;
-    case TweenKind::PunchScale:
-      tf.setLocalScale(startScale_ + amount * applyEase(Ease::Punch, t));
-      break;
+    case TweenKind::PunchScale: tf.setLocalScale(startScale_ + amount * applyEase(Ease::Punch, t)); break;
     case TweenKind::Value:
       if (setter) setter(lerp(from, to, e));
       break;
@@ -66,8 +63,10 @@ void TweenCurve::rewind(GameObject& object) {
     return;
   }
   Transform& t = object.transform();
-  if (kind == TweenKind::MoveBy) t.setLocalPosition(startPosition_);
-  else t.setLocalRotation(startRotation_);
+  if (kind == TweenKind::MoveBy)
+    t.setLocalPosition(startPosition_);
+  else
+    t.setLocalRotation(startRotation_);
   applied_ = 0;
 }
 

@@ -29,8 +29,7 @@ TweenRunner::TweenRunner(Time& time, Services& services) : time_(time), services
 
 TweenRunner::~TweenRunner() { services_.removeObserver(this); }
 
-TweenHandle TweenRunner::start(GameObject& target, TweenKind kind, Vec3 amount,
-                               TweenParams params) {
+TweenHandle TweenRunner::start(GameObject& target, TweenKind kind, Vec3 amount, TweenParams params) {
   if (kind == TweenKind::Value) {
     logWarn("tween on \"" + target.name() + "\" not started: value tweens need a setter");
     return {};
@@ -45,8 +44,8 @@ TweenHandle TweenRunner::start(GameObject& target, TweenKind kind, Vec3 amount,
   return add(target, std::move(curve), std::move(params));
 }
 
-TweenHandle TweenRunner::startValue(GameObject& owner, float from, float to,
-                                    std::function<void(float)> setter, TweenParams params) {
+TweenHandle TweenRunner::startValue(GameObject& owner, float from, float to, std::function<void(float)> setter,
+                                    TweenParams params) {
   if (!isFinite(from) || !isFinite(to) || !setter) {
     logWarn("value tween on \"" + owner.name() + "\" not started: needs finite ends and a setter");
     return {};
@@ -70,8 +69,8 @@ TweenHandle TweenRunner::add(GameObject& target, detail::TweenCurve curve, Tween
     return {};
   }
   if (!isValidEase(params.ease)) {
-    logWarn("tween on \"" + name + "\": unknown ease " +
-            std::to_string(static_cast<int>(params.ease)) + ", using OutExpo");
+    logWarn("tween on \"" + name + "\": unknown ease " + std::to_string(static_cast<int>(params.ease)) +
+            ", using OutExpo");
     params.ease = Ease::OutExpo;
   }
   if (!isLoopType(params.loop)) {
@@ -124,8 +123,8 @@ bool TweenRunner::begin(uint32_t index) {
         continue;
       const TweenParams& a = other.params;
       const TweenParams& b = s.params;
-      bool same = other.curve.amount == s.curve.amount && a.duration == b.duration &&
-                  a.delay == b.delay && a.ease == b.ease && a.loop == b.loop;
+      bool same = other.curve.amount == s.curve.amount && a.duration == b.duration && a.delay == b.delay &&
+                  a.ease == b.ease && a.loop == b.loop;
       if (same) {
         kill(s);
         return false;
@@ -180,8 +179,7 @@ void TweenRunner::advance(uint32_t index, float dt) {
     }
     s.inDelay = true;
     // A cycle without length would repeat for ever inside one step: one per step.
-    if (s.params.delay + std::max(0.0f, duration) <= kEpsilon || ++cycles >= kMaxCyclesPerStep)
-      return;
+    if (s.params.delay + std::max(0.0f, duration) <= kEpsilon || ++cycles >= kMaxCyclesPerStep) return;
   }
 }
 

@@ -33,8 +33,8 @@ class TweenRunner final : public FrameSystem, public LifecycleObserver {
   // Returns none when refused (inactive object, non-finite numbers: one log line) or
   // dropped at once by the one-per-kind rule.
   TweenHandle start(GameObject& target, TweenKind kind, Vec3 amount, TweenParams params);
-  TweenHandle startValue(GameObject& owner, float from, float to,
-                         std::function<void(float)> setter, TweenParams params);
+  TweenHandle startValue(GameObject& owner, float from, float to, std::function<void(float)> setter,
+                         TweenParams params);
 
   void stop(TweenHandle handle);
   void stopAll(GameObject& target);
@@ -78,11 +78,11 @@ class TweenRunner final : public FrameSystem, public LifecycleObserver {
 
   Time& time_;
   Services& services_;
-  std::deque<Slot> slots_;        // a deque: references stay valid while callbacks start tweens
-  std::vector<uint32_t> order_;   // live slots in start order
-  std::vector<uint32_t> free_;    // slots to reuse
-  bool dirty_ = false;            // dead slots wait in order_ for compact()
-  int depth_ = 0;                 // > 0 while stepping: no compaction
+  std::deque<Slot> slots_;       // a deque: references stay valid while callbacks start tweens
+  std::vector<uint32_t> order_;  // live slots in start order
+  std::vector<uint32_t> free_;   // slots to reuse
+  bool dirty_ = false;           // dead slots wait in order_ for compact()
+  int depth_ = 0;                // > 0 while stepping: no compaction
 };
 
 }  // namespace engine

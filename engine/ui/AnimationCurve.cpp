@@ -33,8 +33,7 @@ float AnimationCurve::evaluate(float time) const {
   if (keys_.empty()) return 0;
   if (!(time > keys_.front().time)) return keys_.front().value;  // NaN lands here too
   if (time >= keys_.back().time) return keys_.back().value;
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   float span = b.time - a.time;
@@ -42,8 +41,8 @@ float AnimationCurve::evaluate(float time) const {
   float s = (time - a.time) / span;
   float s2 = s * s, s3 = s2 * s;
   // Hermite basis; tangents are slopes per second, so they scale with the span.
-  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * span * a.outTangent +
-         (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * span * b.inTangent;
+  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * span * a.outTangent + (-2 * s3 + 3 * s2) * b.value +
+         (s3 - s2) * span * b.inTangent;
 }
 
 }  // namespace engine

@@ -18,9 +18,7 @@ class Image final : public Graphic {
   enum class FillMethod { Radial360, Horizontal, Vertical };
 
   Image() = default;
-  explicit Image(std::string sprite, Color color = Color::white()) : sprite_(std::move(sprite)) {
-    setColor(color);
-  }
+  explicit Image(std::string sprite, Color color = Color::white()) : sprite_(std::move(sprite)) { setColor(color); }
 
   // Resource path of the art; empty fills the rect with the colour.
   const std::string& sprite() const { return sprite_; }

@@ -112,8 +112,14 @@ RectF RectTransform::canvasRect() const {
   Vec3 s = transform().lossyScale();
   Vec2 sz = size();
   RectF r{p.x - pivot_.x * sz.x * s.x, p.y - pivot_.y * sz.y * s.y, sz.x * s.x, sz.y * s.y};
-  if (r.w < 0) { r.x += r.w; r.w = -r.w; }
-  if (r.h < 0) { r.y += r.h; r.h = -r.h; }
+  if (r.w < 0) {
+    r.x += r.w;
+    r.w = -r.w;
+  }
+  if (r.h < 0) {
+    r.y += r.h;
+    r.h = -r.h;
+  }
   return r;
 }
 

@@ -47,8 +47,8 @@ void RecyclingList::place(GameObject& item, int index) const {
   int cols = std::max(1, columns);
   int row = index / cols, col = index % cols;
   float w = cellWidth();
-  rt->place({0, 0}, {w, itemSize.y},
-            {padding.x + col * (w + spacing.x), padding.y + row * (itemSize.y + spacing.y)}, {0, 0});
+  rt->place({0, 0}, {w, itemSize.y}, {padding.x + col * (w + spacing.x), padding.y + row * (itemSize.y + spacing.y)},
+            {0, 0});
 }
 
 GameObject* RecyclingList::itemAt(int index) const {

@@ -26,7 +26,7 @@ class RecyclingList final : public Behaviour {
 
   Vec2 itemSize{0, 160};  // a width of 0 shares the content's width among the columns
   Vec2 spacing{0, 16};
-  Vec2 padding{0, 0};     // left and right, top and bottom
+  Vec2 padding{0, 0};  // left and right, top and bottom
   int columns = 1;
 
   ItemCallback onItemAppear;

@@ -41,9 +41,7 @@ void setAxis(Vec2& v, int a, float value) { (a == 0 ? v.x : v.y) = value; }
 
 }  // namespace
 
-RectTransform* ScrollRect::viewport() const {
-  return viewport_ ? viewport_.get() : getComponent<RectTransform>();
-}
+RectTransform* ScrollRect::viewport() const { return viewport_ ? viewport_.get() : getComponent<RectTransform>(); }
 
 void ScrollRect::setViewport(RectTransform* viewport) {
   viewport_ = viewport;
@@ -88,8 +86,10 @@ Vec2 ScrollRect::offsetFor(Vec2 delta) const {
     float cmin = axis(b.contentMin, a) + axis(delta, a), cmax = axis(b.contentMax, a) + axis(delta, a);
     float vmin = axis(b.viewMin, a), vmax = axis(b.viewMax, a);
     // Content smaller than the view rests at the top or left.
-    if (cmax - cmin < vmax - vmin || cmin > vmin) setAxis(offset, a, vmin - cmin);
-    else if (cmax < vmax) setAxis(offset, a, vmax - cmax);
+    if (cmax - cmin < vmax - vmin || cmin > vmin)
+      setAxis(offset, a, vmin - cmin);
+    else if (cmax < vmax)
+      setAxis(offset, a, vmax - cmax);
   }
   return offset;
 }

@@ -12,8 +12,8 @@ class SnapCarousel final : public ScrollRect {
  public:
   SnapCarousel();
 
-  float snapTime = 0.25f;     // seconds to glide to a page
-  float flickSpeed = 1500.0f; // canvas pixels a second that count as a flick
+  float snapTime = 0.25f;      // seconds to glide to a page
+  float flickSpeed = 1500.0f;  // canvas pixels a second that count as a flick
 
   Event<int> onPageChanged;
 

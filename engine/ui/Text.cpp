@@ -61,8 +61,10 @@ float Text::fittingSize(Renderer& renderer, RectF rect) {
     int lo = static_cast<int>(minSize_), hi = static_cast<int>(size_);
     while (lo < hi) {
       int mid = (lo + hi + 1) / 2;
-      if (fits(static_cast<float>(mid))) lo = mid;
-      else hi = mid - 1;
+      if (fits(static_cast<float>(mid)))
+        lo = mid;
+      else
+        hi = mid - 1;
     }
     best = static_cast<float>(lo);
   }
@@ -85,8 +87,10 @@ void Text::draw(Renderer& renderer, RectF rect, float alpha) {
   Vec2 box = renderer.measureText(text_, style);
   float x = align_ == TextAlign::Left ? rect.x : align_ == TextAlign::Right ? rect.x + rect.w : rect.x + rect.w * 0.5f;
   float y = rect.y;
-  if (valign_ == VerticalAlign::Middle) y += (rect.h - box.y) * 0.5f;
-  else if (valign_ == VerticalAlign::Bottom) y += rect.h - box.y;
+  if (valign_ == VerticalAlign::Middle)
+    y += (rect.h - box.y) * 0.5f;
+  else if (valign_ == VerticalAlign::Bottom)
+    y += rect.h - box.y;
   renderer.drawText(text_, Space::Canvas, {x, y}, style);
 }
 

@@ -19,9 +19,7 @@ class Text final : public Graphic {
   enum class VerticalAlign { Top, Middle, Bottom };
 
   Text() { setRaycastTarget(false); }
-  explicit Text(std::string text, float size = 48) : text_(std::move(text)), size_(size) {
-    setRaycastTarget(false);
-  }
+  explicit Text(std::string text, float size = 48) : text_(std::move(text)), size_(size) { setRaycastTarget(false); }
 
   const std::string& text() const { return text_; }
   // A literal text; clears the term.

@@ -38,9 +38,7 @@ bool UiAnimation::play(int hash) {
   return false;
 }
 
-bool UiAnimation::isPlaying() const {
-  return running_ && tween::isRunning(gameObject(), running_);
-}
+bool UiAnimation::isPlaying() const { return running_ && tween::isRunning(gameObject(), running_); }
 
 const std::string& UiAnimation::currentState() const {
   static const std::string none;
@@ -80,11 +78,12 @@ bool UiAnimation::playIndex(int index) {
       a->onStateEnd.raise(a->states_[index].name);
     }
   };
-  running_ = tween::valueTo(gameObject(), 0, 1,
-                            [self, index](float t) {
-                              if (UiAnimation* a = self.get(); a && a->current_ == index) a->apply(index, t);
-                            },
-                            params);
+  running_ = tween::valueTo(
+      gameObject(), 0, 1,
+      [self, index](float t) {
+        if (UiAnimation* a = self.get(); a && a->current_ == index) a->apply(index, t);
+      },
+      params);
   return static_cast<bool>(running_);
 }
 

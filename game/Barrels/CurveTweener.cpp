@@ -11,8 +11,7 @@ namespace game {
 void CurveTweener::Play(engine::Behaviour& caller, std::function<void()> callback) {
   onFinishCallback = std::move(callback);
   if (tweenAnimation) engine::stopRoutine(caller, tweenAnimation);
-  if (mCurve.empty())
-    engine::logWarn("curve tweener on " + caller.gameObject().name() + " has a curve without keys");
+  if (mCurve.empty()) engine::logWarn("curve tweener on " + caller.gameObject().name() + " has a curve without keys");
   tweenAnimation = engine::startRoutine(caller, Playing(caller));
 }
 

@@ -11,8 +11,8 @@ namespace game {
 class DeathRayHazardController : public HazardController {
  public:
   engine::Handle<engine::GameObject> lightning;
-  float delayTimeSpawn = 3;  // seconds hidden before the ray shows
-  float timeSpawned = 2;     // seconds shown
+  float delayTimeSpawn = 3;     // seconds hidden before the ray shows
+  float timeSpawned = 2;        // seconds shown
   bool shootLightning = false;  // not used
   bool isShooting = false;      // not used
 

@@ -12,8 +12,7 @@ void SimpleRotation::start() {
 
 void SimpleRotation::update() {
   float k = speedMultiplier * services().time->deltaTime();
-  transform().rotate({xForceDirection * k, yForceDirection * k, zForceDirection * k},
-                     spacePivot == PivotSpace::World);
+  transform().rotate({xForceDirection * k, yForceDirection * k, zForceDirection * k}, spacePivot == PivotSpace::World);
 }
 
 void Rotate::fixedUpdate() { transform().rotate({0, 0, speed * services().time->deltaTime()}); }

@@ -22,9 +22,7 @@ Routine NinetyRotationController::DoWhileAlive(float beat, float stepTurns) {
   }
 }
 
-void QuarterRotationController::EnableTween() {
-  startRoutine(*this, DoWhileAlive(0.9f, 180.0f * turnSign()));
-}
+void QuarterRotationController::EnableTween() { startRoutine(*this, DoWhileAlive(0.9f, 180.0f * turnSign())); }
 
 Routine QuarterRotationController::DoWhileAlive(float beat, float stepDegrees) {
   for (;;) {

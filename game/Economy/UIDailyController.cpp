@@ -42,8 +42,7 @@ int countSprites(const Services& s, const std::string& route) {
   if (!s.resources) return 0;
   std::error_code ec;
   int n = 0;
-  for (std::filesystem::directory_iterator it(s.resources->root() / route, ec), end; !ec && it != end;
-       it.increment(ec))
+  for (std::filesystem::directory_iterator it(s.resources->root() / route, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec)) ++n;
   if (ec) logWarn("daily: cannot list '" + route + "': " + ec.message());
   return n;
@@ -138,9 +137,7 @@ void UIDailyController::HandleClaimBtn() {
 
 void UIDailyController::AddCurrency(ItemReward itemReward) {
   switch (itemReward.item) {
-    case RewardType::skin:
-      EnableCharacterBFD(unlockSkin());
-      break;
+    case RewardType::skin: EnableCharacterBFD(unlockSkin()); break;
     case RewardType::gems:
       GameManager::AddGems(itemReward.amount);
       ShowParticle(itemReward);

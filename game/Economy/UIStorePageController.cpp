@@ -51,9 +51,7 @@ std::vector<std::string> spritesIn(const ResourceStore* resources, const std::st
 
 }  // namespace
 
-std::string UIStorePageController::ownershipKey(int index) const {
-  return itemPrefKey + "_" + std::to_string(index);
-}
+std::string UIStorePageController::ownershipKey(int index) const { return itemPrefKey + "_" + std::to_string(index); }
 
 bool UIStorePageController::owns(int index) const {
   PreferenceStore* prefs = services().prefs;

@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
-#include "engine/render/ParticlePresets.h"
 
 namespace game {
 

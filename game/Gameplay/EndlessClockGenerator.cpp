@@ -92,8 +92,7 @@ void EndlessClockGenerator::freeSpawnPoints(std::vector<Vec2>& out) const {
   for (Transform* spawn : gm_.transform().children()) {
     Vec2 p = spawn->position().xy();
     bool taken = std::any_of(clocks.begin(), clocks.end(), [&](ClockController* c) {
-      return !c->gameObject().destroyPending() &&
-             (c->transform().position().xy() - p).length() < kOccupiedDistance;
+      return !c->gameObject().destroyPending() && (c->transform().position().xy() - p).length() < kOccupiedDistance;
     });
     if (!taken) out.push_back(p);
   }
@@ -114,10 +113,10 @@ ClockController* EndlessClockGenerator::CreateGenerated(Vec2 at) {
   if (tmpl == &gm_.normalClockTemplate) {
     // One special kind is drawn, then kept with that kind's own frequency.
     const std::pair<ClockType, float> specials[] = {{ClockType::BIG_BULLET, gm_.bigBulletClockFrequency},
-                                                     {ClockType::FILL_GRID, gm_.fillGridClockFrequency},
-                                                     {ClockType::SPEED_UP, gm_.speedUpClockFrequency},
-                                                     {ClockType::SPEED_DOWN, gm_.speedDownClockFrequency},
-                                                     {ClockType::WALL, gm_.wallClockFrequency}};
+                                                    {ClockType::FILL_GRID, gm_.fillGridClockFrequency},
+                                                    {ClockType::SPEED_UP, gm_.speedUpClockFrequency},
+                                                    {ClockType::SPEED_DOWN, gm_.speedDownClockFrequency},
+                                                    {ClockType::WALL, gm_.wallClockFrequency}};
     auto [type, frequency] = specials[rnd.range(0, 5)];
     if (rnd.value() < frequency) setKind(*clock, type);
   }
@@ -169,8 +168,8 @@ void EndlessClockGenerator::KeepAWayOn(ClockController& shooter) {
   std::erase(others, &shooter);
   std::vector<ClockController*> all;
   gm_.scene().findObjectsOfType(all);
-  int live = static_cast<int>(std::count_if(all.begin(), all.end(),
-                                            [](ClockController* c) { return !c->gameObject().destroyPending(); }));
+  int live = static_cast<int>(
+      std::count_if(all.begin(), all.end(), [](ClockController* c) { return !c->gameObject().destroyPending(); }));
   std::vector<Vec2> free;
   freeSpawnPoints(free);
 
@@ -195,7 +194,8 @@ void EndlessClockGenerator::KeepAWayOn(ClockController& shooter) {
     return CanReach(shooter, o->transform().position().xy(), clockReach(*o));
   });
   if (!reach) reach = add(true) != nullptr;
-  while (others.size() < 2 && add(false)) {}
+  while (others.size() < 2 && add(false)) {
+  }
   if (!reach) logWarn("Endless: no spawn point in reach of the shooting clock; the field may have no way on");
 
   bool refill = std::any_of(others.begin(), others.end(),

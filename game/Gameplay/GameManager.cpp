@@ -16,22 +16,22 @@
 #include "engine/routines/RoutineRunner.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/LocalClock.h"
-#include "game/Barrels/TweenBaseController.h"
+#include "engine/ui/Text.h"
 #include "game/Barrels/HazardController.h"
 #include "game/Barrels/PortalAssemblerController.h"
+#include "game/Barrels/ScaleTweener.h"
+#include "game/Barrels/TweenBaseController.h"
+#include "game/Economy/GemWallet.h"
+#include "game/Gameplay/BulletController.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/EndlessClockGenerator.h"
 #include "game/Gameplay/Levels.h"
 #include "game/Gameplay/PlayView.h"
-#include "game/Gameplay/BulletController.h"
 #include "game/Gameplay/ProgressRecords.h"
-#include "engine/ui/Text.h"
-#include "game/Barrels/ScaleTweener.h"
-#include "game/Economy/GemWallet.h"
 #include "game/Screens/GameplayUI.h"
-#include "game/Screens/TutorialController.h"
 #include "game/Screens/SoundManager.h"
+#include "game/Screens/TutorialController.h"
 
 namespace game {
 
@@ -165,8 +165,7 @@ GameObject* GameManager::CreateClockByClockData(ClockData record) {
     if (gameEnvironment == GameEnvironment::PLAY) clock->UpdateClockState();
     if (!clock->isShootingClock) {
       if (GameObject* indicator = clock->rotationArrowReference.get()) {
-        clock->SetIndicatorMirrored(record.arrowRoratingDirection ==
-                                    ArrowRotatingDirection::COUNTER_CLOCKWISE);
+        clock->SetIndicatorMirrored(record.arrowRoratingDirection == ArrowRotatingDirection::COUNTER_CLOCKWISE);
         indicator->setActive(true);
       }
     }

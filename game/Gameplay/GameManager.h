@@ -19,7 +19,7 @@
 namespace engine {
 class ObjectPool;
 class ParticleSystem;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -62,11 +62,11 @@ class GameManager : public engine::Behaviour {
   engine::Handle<BulletTimeController> bulletTimeController;
   engine::Handle<GameplayUI> gameplayUI;
   engine::ObjectTemplate bulletTemplate;
-  engine::ObjectTemplate normalClockTemplate, changeDir180Barrel, hazardTemplate,
-      hazardWallTemplate, starTemplate, ninetyAngleBarrel, randomDirectionBarrel, ninetyBack;
+  engine::ObjectTemplate normalClockTemplate, changeDir180Barrel, hazardTemplate, hazardWallTemplate, starTemplate,
+      ninetyAngleBarrel, randomDirectionBarrel, ninetyBack;
   engine::Handle<engine::GameObject> walls;
-  engine::ObjectTemplate morningStar, levelGem, reflectWall, lightningHazardTemplate,
-      dartHazardTemplate, draggableBarrel, portalTemplate, portalAssemblerTemplate;
+  engine::ObjectTemplate morningStar, levelGem, reflectWall, lightningHazardTemplate, dartHazardTemplate,
+      draggableBarrel, portalTemplate, portalAssemblerTemplate;
   // Effects that live in the scene and are moved where they play...
   engine::Handle<engine::GameObject> completeCircuitParticle, deathParticle;
   // ...and effects created where they play.

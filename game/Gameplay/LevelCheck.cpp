@@ -7,9 +7,7 @@ namespace game {
 
 namespace {
 
-bool blank(std::string_view s) {
-  return s.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
 
 }  // namespace
 
@@ -22,8 +20,7 @@ std::string LevelFault::describe() const {
 std::vector<LevelFault> checkLevelFile(std::string_view text) {
   std::vector<LevelFault> faults;
   if (text.size() > levelLimits::kMaxTextBytes) {
-    faults.push_back({0, std::nullopt, "larger than " +
-                                           std::to_string(levelLimits::kMaxTextBytes >> 20) + " MiB"});
+    faults.push_back({0, std::nullopt, "larger than " + std::to_string(levelLimits::kMaxTextBytes >> 20) + " MiB"});
     return faults;
   }
   if (blank(text)) {
@@ -33,8 +30,9 @@ std::vector<LevelFault> checkLevelFile(std::string_view text) {
   LevelFile file = LevelFile::fromText(std::string(text));
   const auto& pieces = file.pieces();
   if (pieces.size() == levelLimits::kMaxPieces && pieces.back().find(';') != std::string_view::npos)
-    faults.push_back({0, std::nullopt, "more than " + std::to_string(levelLimits::kMaxPieces - 1) +
-                                           " records; the rest are never read"});
+    faults.push_back(
+        {0, std::nullopt,
+         "more than " + std::to_string(levelLimits::kMaxPieces - 1) + " records; the rest are never read"});
   LevelRecordReader reader;
   for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
     std::size_t position = i + 1;
@@ -49,8 +47,9 @@ std::vector<LevelFault> checkLevelFile(std::string_view text) {
         const ClockData& c = objects[k];
         std::string where = "object " + std::to_string(k) + ": ";
         if (c.clockType == ClockType::DART_HAZARD && (c.movementVelocity <= 0 || c.waitTime <= 0))
-          faults.push_back({position, read.levelNumber,
-                            where + "a dart launcher needs movementVelocity (dart speed) and waitTime (delay) above 0"});
+          faults.push_back(
+              {position, read.levelNumber,
+               where + "a dart launcher needs movementVelocity (dart speed) and waitTime (delay) above 0"});
         if (c.clockType == ClockType::LIGHTNING && c.movementVelocity <= 0 && c.waitTime <= 0)
           faults.push_back({position, read.levelNumber,
                             where + "a death ray needs waitTime (off time) or movementVelocity (on time) above 0"});
@@ -61,12 +60,13 @@ std::vector<LevelFault> checkLevelFile(std::string_view text) {
                         "levelNumber " + std::to_string(*read.levelNumber) + " breaks the numbering: record " +
                             std::to_string(position) + " must be level " + std::to_string(position)});
     else if (!read.levelNumber && read.level)
-      faults.push_back({position, std::nullopt, "no levelNumber: record " + std::to_string(position) +
-                                                   " must be level " + std::to_string(position)});
+      faults.push_back(
+          {position, std::nullopt,
+           "no levelNumber: record " + std::to_string(position) + " must be level " + std::to_string(position)});
   }
   if (!blank(pieces.back()))
-    faults.push_back({pieces.size(), std::nullopt,
-                      "text after the last \";\" is never read (a record without its closing \";\"?)"});
+    faults.push_back(
+        {pieces.size(), std::nullopt, "text after the last \";\" is never read (a record without its closing \";\"?)"});
   return faults;
 }
 

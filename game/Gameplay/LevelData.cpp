@@ -14,10 +14,8 @@ bool isCountable(ClockType type) {
     case ClockType::GEM:
     case ClockType::LIGHTNING:
     case ClockType::DART_HAZARD:
-    case ClockType::PORTAL_ASSEMBLER:
-      return false;
-    default:
-      return true;
+    case ClockType::PORTAL_ASSEMBLER: return false;
+    default: return true;
   }
 }
 

@@ -62,8 +62,8 @@ struct ClockData {
   float movementVelocity = 0;
   float waitTime = 0;  // seconds
   float arrowRotatingSpeed = 0;
-  engine::Vec2 position;  // world units; z is always 0
-  engine::Vec3 scale{0, 0, 0};  // as stored; see createdScale()
+  engine::Vec2 position;            // world units; z is always 0
+  engine::Vec3 scale{0, 0, 0};      // as stored; see createdScale()
   std::vector<PortalData> portals;  // PORTAL_ASSEMBLER: [0] red, [1] blue
 };
 
@@ -73,7 +73,7 @@ engine::Vec3 createdScale(engine::Vec3 storedScale);
 // One level.
 struct LevelData {
   std::int32_t levelNumber = 0;  // from 1; the key of the lookup
-  float getStarTime = 0;  // seconds of the time-star countdown
+  float getStarTime = 0;         // seconds of the time-star countdown
   std::int32_t bulletTimeShoots = 6;
   std::vector<ClockData> listClockData;  // in creation order
 };

@@ -47,8 +47,7 @@ LevelFile::LevelFile(std::string text) : text_(std::make_unique<std::string>(std
   t.append(LevelRecordReader::kPadding, '\0');
   pieces_ = splitPieces(std::string_view(t).substr(0, size));
   if (pieces_.size() == levelLimits::kMaxPieces && pieces_.back().find(';') != std::string_view::npos)
-    engine::logWarn("level file: only the first " + std::to_string(levelLimits::kMaxPieces - 1) +
-                    " records are used");
+    engine::logWarn("level file: only the first " + std::to_string(levelLimits::kMaxPieces - 1) + " records are used");
   known_.resize(pieces_.size());
 }
 
@@ -73,9 +72,7 @@ LevelFile LevelFile::fromFile(const std::filesystem::path& path) {
   return fromText(std::move(text));
 }
 
-bool LevelFile::LevelExists(int level) const {
-  return level >= 1 && static_cast<std::size_t>(level) < pieces_.size();
-}
+bool LevelFile::LevelExists(int level) const { return level >= 1 && static_cast<std::size_t>(level) < pieces_.size(); }
 
 std::optional<LevelData> LevelFile::LoadLevelData(int levelNumber) const {
   if (!reader_) reader_ = std::make_unique<LevelRecordReader>();
@@ -88,15 +85,14 @@ std::optional<LevelData> LevelFile::LoadLevelData(int levelNumber) const {
         info.state = PieceInfo::State::Numbered;
         info.levelNumber = read.level->levelNumber;
         if (info.levelNumber != levelNumber) continue;
-        for (const std::string& w : read.warnings)
-          engine::logWarn("level " + std::to_string(levelNumber) + ": " + w);
+        for (const std::string& w : read.warnings) engine::logWarn("level " + std::to_string(levelNumber) + ": " + w);
         return std::move(read.level);
       }
       info.state = PieceInfo::State::Faulty;
       info.fault = std::move(read.fault);
     }
-    engine::logError("level file: record " + std::to_string(i + 1) + ": " + info.fault +
-                     "; level " + std::to_string(levelNumber) + " is not looked up past it");
+    engine::logError("level file: record " + std::to_string(i + 1) + ": " + info.fault + "; level " +
+                     std::to_string(levelNumber) + " is not looked up past it");
     return std::nullopt;
   }
   return std::nullopt;

@@ -93,7 +93,6 @@ inline std::optional<LevelData> LoadLevelData(int levelNumber, const LevelFile& 
 }
 
 // Splits at every ";" (N separators give N + 1 pieces), keeping at most `maxPieces`.
-std::vector<std::string_view> splitPieces(std::string_view text,
-                                          std::size_t maxPieces = levelLimits::kMaxPieces);
+std::vector<std::string_view> splitPieces(std::string_view text, std::size_t maxPieces = levelLimits::kMaxPieces);
 
 }  // namespace game

@@ -132,9 +132,12 @@ class Mapper {
     for (auto field : o) {
       Path p{&path, field.key};
       bool ok = true;
-      if (field.key == "rotation") ok = readQuat(field.value, p, out.rotation);
-      else if (field.key == "position") ok = readVec2(field.value, p, out.position);
-      else if (field.key == "scale") ok = readVec3(field.value, p, out.scale);
+      if (field.key == "rotation")
+        ok = readQuat(field.value, p, out.rotation);
+      else if (field.key == "position")
+        ok = readVec2(field.value, p, out.position);
+      else if (field.key == "scale")
+        ok = readVec3(field.value, p, out.scale);
       if (!ok) return false;
     }
     return true;
@@ -148,17 +151,28 @@ class Mapper {
       element value = field.value;
       Path p{&path, key};
       bool ok = true;
-      if (key == "rotation") ok = readQuat(value, p, out.rotation);
-      else if (key == "isShootingClock") ok = readBool(value, p, out.isShootingClock);
-      else if (key == "clockType") ok = readEnum(value, p, out.clockType);
-      else if (key == "arrowRoratingDirection") ok = readEnum(value, p, out.arrowRoratingDirection);
-      else if (key == "movementVector") ok = readVec3(value, p, out.movementVector);
-      else if (key == "movementVelocity") ok = readFloat(value, p, out.movementVelocity);
-      else if (key == "waitTime") ok = readFloat(value, p, out.waitTime);
-      else if (key == "arrowRotatingSpeed") ok = readFloat(value, p, out.arrowRotatingSpeed);
-      else if (key == "position") ok = readVec2(value, p, out.position);
-      else if (key == "scale") ok = readVec3(value, p, out.scale);
-      else if (key == "portals") ok = readPortals(value, p, out.portals);
+      if (key == "rotation")
+        ok = readQuat(value, p, out.rotation);
+      else if (key == "isShootingClock")
+        ok = readBool(value, p, out.isShootingClock);
+      else if (key == "clockType")
+        ok = readEnum(value, p, out.clockType);
+      else if (key == "arrowRoratingDirection")
+        ok = readEnum(value, p, out.arrowRoratingDirection);
+      else if (key == "movementVector")
+        ok = readVec3(value, p, out.movementVector);
+      else if (key == "movementVelocity")
+        ok = readFloat(value, p, out.movementVelocity);
+      else if (key == "waitTime")
+        ok = readFloat(value, p, out.waitTime);
+      else if (key == "arrowRotatingSpeed")
+        ok = readFloat(value, p, out.arrowRotatingSpeed);
+      else if (key == "position")
+        ok = readVec2(value, p, out.position);
+      else if (key == "scale")
+        ok = readVec3(value, p, out.scale);
+      else if (key == "portals")
+        ok = readPortals(value, p, out.portals);
       if (!ok) return false;
     }
     return true;
@@ -197,8 +211,7 @@ bool normalise(engine::Quat& q) {
   return true;
 }
 
-std::optional<std::string> placementFault(engine::Quat& rotation, engine::Vec2 position,
-                                          engine::Vec3 scale) {
+std::optional<std::string> placementFault(engine::Quat& rotation, engine::Vec2 position, engine::Vec3 scale) {
   if (!withinAbs(engine::Vec3(position), lim::kMaxPosition))
     return "position (" + num(position.x) + ", " + num(position.y) + ") is out of range";
   if (!withinAbs(scale, lim::kMaxScale)) return "scale is above " + num(lim::kMaxScale);
@@ -210,19 +223,16 @@ std::optional<std::string> placementFault(engine::Quat& rotation, engine::Vec2 p
 
 // Why an object cannot be created safely, or none; normalises its rotations.
 std::optional<std::string> objectFault(ClockData& c) {
-  bool finiteAll = engine::isFinite(c.rotation) && engine::isFinite(c.movementVector) &&
-                   engine::isFinite(c.position) && engine::isFinite(c.scale) &&
-                   std::isfinite(c.movementVelocity) && std::isfinite(c.waitTime) &&
+  bool finiteAll = engine::isFinite(c.rotation) && engine::isFinite(c.movementVector) && engine::isFinite(c.position) &&
+                   engine::isFinite(c.scale) && std::isfinite(c.movementVelocity) && std::isfinite(c.waitTime) &&
                    std::isfinite(c.arrowRotatingSpeed);
   for (const PortalData& p : c.portals) finiteAll = finiteAll && finite(p);
   if (!finiteAll) return std::string("a number is not finite");
   if (!withinAbs(c.movementVector, lim::kMaxMovement)) return std::string("movementVector is out of range");
-  const std::pair<const char*, float> durations[] = {{"movementVelocity", c.movementVelocity},
-                                                     {"waitTime", c.waitTime},
-                                                     {"arrowRotatingSpeed", c.arrowRotatingSpeed}};
+  const std::pair<const char*, float> durations[] = {
+      {"movementVelocity", c.movementVelocity}, {"waitTime", c.waitTime}, {"arrowRotatingSpeed", c.arrowRotatingSpeed}};
   for (auto [name, value] : durations)
-    if (value < 0 || value > lim::kMaxDuration)
-      return std::string(name) + " " + num(value) + " is out of range";
+    if (value < 0 || value > lim::kMaxDuration) return std::string(name) + " " + num(value) + " is out of range";
   if (auto why = placementFault(c.rotation, c.position, c.scale)) return why;
   for (std::size_t i = 0; i < c.portals.size(); ++i) {
     PortalData& p = c.portals[i];
@@ -305,8 +315,7 @@ RecordRead LevelRecordReader::read(std::string_view piece) {
       return out;
     }
   }
-  if (!std::isfinite(level.getStarTime) || level.getStarTime < 0 ||
-      level.getStarTime > lim::kMaxDuration) {
+  if (!std::isfinite(level.getStarTime) || level.getStarTime < 0 || level.getStarTime > lim::kMaxDuration) {
     out.warnings.push_back("getStarTime " + num(level.getStarTime) + " is out of range; read as 0");
     level.getStarTime = 0;
   }

@@ -32,8 +32,10 @@ std::vector<int> entries(std::string_view key, std::string_view text) {
   int bad = 0;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find(';', start)) != std::string_view::npos; start = end + 1) {
-    if (auto n = readEntry(text.substr(start, end - start))) out.push_back(*n);
-    else ++bad;
+    if (auto n = readEntry(text.substr(start, end - start)))
+      out.push_back(*n);
+    else
+      ++bad;
   }
   if (bad > 0)
     engine::logWarn("progress \"" + std::string(key) + "\": " + std::to_string(bad) +

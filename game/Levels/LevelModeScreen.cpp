@@ -42,8 +42,8 @@ void islandCard(RectTransform& content, int number) {
   RectTransform& counter = hud::box(card, "StarCounter", {0.5f, 1}, {360, 110}, {0, -90});
   hud::panel(counter);
   hud::image(hud::box(counter, "StarIcon", {0, 0.5f}, {76, 76}, {60, -2}), kStar);
-  controller.coinsText = hud::label(hud::box(counter, "coinsText", {1, 0.5f}, {240, 70}, {-140, -2}), "0 / 0", 50,
-                                    pal::ink, true);
+  controller.coinsText =
+      hud::label(hud::box(counter, "coinsText", {1, 0.5f}, {240, 70}, {-140, -2}), "0 / 0", 50, pal::ink, true);
 
   // A clear button over the island: the picture itself is what the player taps.
   RectTransform& tap = hud::box(card, "islandCard" + std::to_string(number), {0.5f, 0.5f}, {760, 640}, {0, 40});
@@ -69,7 +69,8 @@ GameObject& levelItem(Transform& content) {
   item.levelText = hud::label(hud::box(rt, "levelText", {0.5f, 0}, {170, 70}, {0, 62}), "", 44, Color::white(), true);
   item.levelText->setRaycastTarget(false);
   for (int i = 0; i < 3; ++i) {
-    Image& star = hud::image(hud::box(rt, "coin" + std::to_string(i), {0.5f, 1}, {52, 52}, {(i - 1) * 54.0f, -50}), kStar);
+    Image& star =
+        hud::image(hud::box(rt, "coin" + std::to_string(i), {0.5f, 1}, {52, 52}, {(i - 1) * 54.0f, -50}), kStar);
     star.setRaycastTarget(false);
     item.coins.emplace_back(star);
   }
@@ -88,10 +89,10 @@ void buildLevelList(RectTransform& root, LevelSelectionWindow& window) {
   Image& back = hud::backdrop(root, "levelsHolder", pal::cream);
   RectTransform& holder = *back.rectTransform();
   window.levelsHolder = holder.gameObject();
-  window.titleCapter = hud::label(hud::box(holder, "titleCapter", {0.5f, 0}, {640, 110}, {0, 110}), "", 80,
-                                  pal::purple, true);
-  Button& close = hud::roundButton(holder, "btnExitLevelList", {0, 0}, 140, {100, 110}, pal::purple,
-                                   "Sprites/UI/icon_back");
+  window.titleCapter =
+      hud::label(hud::box(holder, "titleCapter", {0.5f, 0}, {640, 110}, {0, 110}), "", 80, pal::purple, true);
+  Button& close =
+      hud::roundButton(holder, "btnExitLevelList", {0, 0}, 140, {100, 110}, pal::purple, "Sprites/UI/icon_back");
   Handle<LevelSelectionWindow> w(window);
   close.onClick.subscribe([w] {
     if (w) w->HandleExitLevelList();
@@ -123,7 +124,8 @@ GameObject& BuildLevelModeScreen(RectTransform& canvas, Handle<Button>& exitButt
   RectTransform& root = *sea.rectTransform();
   auto& window = root.gameObject().addComponent<LevelSelectionWindow>();
   hud::label(hud::box(root, "IslandsTitle", {0.5f, 0}, {640, 110}, {0, 110}), "Levels/Islands", 80, pal::ink);
-  exitButton = hud::roundButton(root, "btnExitLevelChooser", {0, 0}, 140, {100, 110}, pal::purple, "Sprites/UI/icon_back");
+  exitButton =
+      hud::roundButton(root, "btnExitLevelChooser", {0, 0}, 140, {100, 110}, pal::purple, "Sprites/UI/icon_back");
 
   RectTransform& viewport = hud::box(root, "islandSelector", {0.5f, 0}, {1080, 1060}, {0, 860});
   viewport.gameObject().addComponent<Image>(std::string(), Color(1, 1, 1, 0));

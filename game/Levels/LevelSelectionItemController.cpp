@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Services.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Localization.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/ui/Button.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Services.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/platform/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RecyclingList.h"

@@ -24,8 +24,8 @@ void AdDisplayer::awake() {
   }
   instance_ = this;
   // The runtime creates it among the objects that survive loads; one made in a scene moves there.
-  if (SceneManager* scenes = services().scenes; scenes && &scene() != &scenes->persistentScene() &&
-                                                  !gameObject().transform().parent())
+  if (SceneManager* scenes = services().scenes;
+      scenes && &scene() != &scenes->persistentScene() && !gameObject().transform().parent())
     scenes->keepAcrossLoads(gameObject());
 }
 

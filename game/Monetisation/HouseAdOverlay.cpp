@@ -25,8 +25,8 @@ void HouseAdOverlay::Build(GameObject& root, HouseAds& ads) {
 
   RectTransform& tag = hud::box(view, "AdTag", {0, 0}, {300, 80}, {190, 90});
   hud::label(tag, "Ads/Sponsored", 40, pal::steel);
-  self.poster_ = hud::image(hud::box(view, "AdPoster", {0.5f, 0.5f}, {900, 1200}, {0, -60}),
-                            "Sprites/UI/house_ad_interstitial");
+  self.poster_ =
+      hud::image(hud::box(view, "AdPoster", {0.5f, 0.5f}, {900, 1200}, {0, -60}), "Sprites/UI/house_ad_interstitial");
   self.poster_->setRaycastTarget(false);
   RectTransform& headline = hud::box(view, "AdHeadline", {0.5f, 1}, {960, 120}, {0, -330});
   self.headline_ = hud::label(headline, "", 64, Color::white(), true);
@@ -70,7 +70,8 @@ void HouseAdOverlay::update() {
   if (Text* h = headline_.get()) h->setText(tr(rewarded ? "Ads/RewardedHeadline" : "Ads/InterstitialHeadline"));
   if (Text* c = countdown_.get()) {
     if (rewarded) {
-      c->setText(showing->rewarded ? tr("Ads/RewardEarned") : replacePlaceholder(tr("Ads/RewardIn"), std::to_string(left)));
+      c->setText(showing->rewarded ? tr("Ads/RewardEarned")
+                                   : replacePlaceholder(tr("Ads/RewardIn"), std::to_string(left)));
     } else {
       c->setText(left > 0 ? replacePlaceholder(tr("Ads/CloseIn"), std::to_string(left)) : std::string());
     }

@@ -20,13 +20,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Barrels/ScaleTweener.h"
+#include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
+#include "game/Gameplay/ProgressRecords.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Screens/GemLevelEntries.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
-#include "game/Gameplay/ProgressRecords.h"
-#include "game/Gameplay/BulletTimeController.h"
 #include "game/Screens/TransitionScreen.h"
 
 namespace game {
@@ -334,7 +334,8 @@ void GameplayUI::HandleNextButton() {
   RestoreTimeScale();
   GameManager::levelLoaded += 1;
   GameManager* gm = gameManager.get();
-  bool exists = gm ? gm->LevelExists(GameManager::levelLoaded) : GameManager::LevelExistsVerify(GameManager::levelLoaded);
+  bool exists =
+      gm ? gm->LevelExists(GameManager::levelLoaded) : GameManager::LevelExistsVerify(GameManager::levelLoaded);
   if (!exists) {
     PlayTransition(lastLevelDone_);
     return;

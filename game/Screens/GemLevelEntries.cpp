@@ -44,7 +44,8 @@ void OverrideGemLevel(engine::VerifiedPreferenceStore& store, int levelId) {
   std::optional<Json> list = readList(store.plain());
   if (!list) return;
   for (Json& e : (*list)["data"])
-    if (e.is_object() && e.contains("levelId") && e["levelId"].is_number_integer() && e["levelId"].get<int>() == levelId)
+    if (e.is_object() && e.contains("levelId") && e["levelId"].is_number_integer() &&
+        e["levelId"].get<int>() == levelId)
       e["gemCollected"] = true;
   store.setString(LEVELS_WITH_GEMS, list->dump());
 }

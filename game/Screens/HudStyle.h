@@ -45,7 +45,8 @@ inline engine::RectTransform& box(engine::RectTransform& parent, std::string nam
   return rt;
 }
 
-inline engine::Image& image(engine::RectTransform& rt, std::string sprite, engine::Color tint = engine::Color::white()) {
+inline engine::Image& image(engine::RectTransform& rt, std::string sprite,
+                            engine::Color tint = engine::Color::white()) {
   auto& img = rt.gameObject().addComponent<engine::Image>(std::move(sprite), tint);
   img.setPreserveAspect(true);
   return img;

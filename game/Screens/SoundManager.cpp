@@ -33,8 +33,8 @@ constexpr double kReleaseShare = 0.7;
 float checkedVolume(float volume, std::string_view what) {
   if (std::isfinite(volume) && volume >= 0 && volume <= 1) return volume;
   float fixed = std::isfinite(volume) ? engine::clampVolume(volume) : 1.0f;
-  engine::logWarn("sound: " + std::string(what) + " " + std::to_string(volume) +
-                  " is not a volume in 0..1; using " + std::to_string(fixed));
+  engine::logWarn("sound: " + std::string(what) + " " + std::to_string(volume) + " is not a volume in 0..1; using " +
+                  std::to_string(fixed));
   return fixed;
 }
 
@@ -119,16 +119,13 @@ void SoundManager::PlaySound(std::string_view cue, bool autoScaleVolume, float m
   engine::logWarn("sound: no cue named \"" + std::string(cue) + "\"");
 }
 
-float SoundManager::effectVolume(const Sound& sound, bool autoScaleVolume,
-                                 float maxVolumeScale) const {
+float SoundManager::effectVolume(const Sound& sound, bool autoScaleVolume, float maxVolumeScale) const {
   engine::PreferenceStore* p = prefs();
   if (p && p->hasKey(SFX_VOLUME_PREF_KEY)) return storedVolume(SFX_VOLUME_PREF_KEY, 1);
-  return autoScaleVolume ? maxVolumeScale / static_cast<float>(sound.simultaneousPlayCount)
-                         : maxVolumeScale;
+  return autoScaleVolume ? maxVolumeScale / static_cast<float>(sound.simultaneousPlayCount) : maxVolumeScale;
 }
 
-engine::Routine SoundManager::playRoutine(Sound& sound, bool autoScaleVolume,
-                                          float maxVolumeScale) {
+engine::Routine SoundManager::playRoutine(Sound& sound, bool autoScaleVolume, float maxVolumeScale) {
   if (sound.simultaneousPlayCount >= maxSimultaneousSounds) co_return;
   ++sound.simultaneousPlayCount;
   float volume = effectVolume(sound, autoScaleVolume, maxVolumeScale);
@@ -146,8 +143,7 @@ engine::Routine SoundManager::playRoutine(Sound& sound, bool autoScaleVolume,
 void SoundManager::PlayMusic(std::string_view music, bool loop) {
   if (IsMusicOff()) return;
   if (engine::AudioDevice* a = audio()) {
-    if (!a->hasMusic(music) && services().resources)
-      engine::loadMusicResource(*a, *services().resources, music);
+    if (!a->hasMusic(music) && services().resources) engine::loadMusicResource(*a, *services().resources, music);
     a->setMusic(music, loop);
   }
   musicState = PlayingState::Playing;

@@ -81,8 +81,8 @@ void buildGameScene(Scene& s) {
   auto& shake = camera.addComponent<CameraShake>();
 
   GameObject& background = s.createObject("Background");
-  background.addComponent<SpriteRenderer>(equippedBackground(s), Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight},
-                                         SortingLayer::Background, 0);
+  background.addComponent<SpriteRenderer>(
+      equippedBackground(s), Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight}, SortingLayer::Background, 0);
 
   // Top edge at y = -4.5, across the whole view width.
   solidWall(s, "BottomWall", {0, -4.75f}, {2 * PlayView::kHalfWidth + 0.4f, 0.5f}, art::kBottomWall);

@@ -94,8 +94,8 @@ GameObject& settingsPanel(RectTransform& canvas, LevelSelectionUI& menu) {
   hud::label(hud::box(box, "LanguageLabel", {0.5f, 0}, {760, 90}, {0, 770}), "Settings/Language", 52, pal::ink);
   settings.btnLanguageEn =
       hud::button(box, "btnLanguageEn", {0.5f, 0}, {360, 140}, {-190, 900}, pal::blue, nullptr, "Settings/LangEnglish");
-  settings.btnLanguageEs =
-      hud::button(box, "btnLanguageEs", {0.5f, 0}, {360, 140}, {190, 900}, pal::orange, nullptr, "Settings/LangSpanish");
+  settings.btnLanguageEs = hud::button(box, "btnLanguageEs", {0.5f, 0}, {360, 140}, {190, 900}, pal::orange, nullptr,
+                                       "Settings/LangSpanish");
   return root.gameObject();
 }
 

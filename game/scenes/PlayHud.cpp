@@ -96,8 +96,8 @@ ObjectTemplate explainOverlay(const char* name, const char* term, const char* ic
     hud::image(hud::box(box, "TutorialIcon", {0.5f, 0}, {200, 200}, {0, 150}), icon);
     RectTransform& text = hud::box(box, "TutorialText", {0.5f, 0.5f}, {780, 300}, {0, 20});
     hud::label(text, term, 46).setWeight(FontWeight::Regular);
-    Button& ok = hud::button(box, "btnTutorialOk", {0.5f, 1}, {380, 140}, {0, -120}, pal::green,
-                             "Sprites/UI/icon_next", "Tutorial/Ok");
+    Button& ok = hud::button(box, "btnTutorialOk", {0.5f, 1}, {380, 140}, {0, -120}, pal::green, "Sprites/UI/icon_next",
+                             "Tutorial/Ok");
     Handle<TutorialItem> h(item);
     ok.onClick.subscribe([h] {
       if (!h) return;
@@ -115,7 +115,8 @@ void buildTopBar(RectTransform& canvas, GameplayUI& ui) {
   Button& back = hud::roundButton(buttons, "btnBack", {0, 0}, 140, {100, 110}, pal::purple, "Sprites/UI/icon_menu");
   back.onClick.subscribe([&ui] { ui.HandleBackButton(); });
   ui.btnBack = back;
-  Button& retryTop = hud::roundButton(buttons, "btnRetriTop", {1, 0}, 140, {-100, 110}, pal::blue, "Sprites/UI/icon_retry");
+  Button& retryTop =
+      hud::roundButton(buttons, "btnRetriTop", {1, 0}, 140, {-100, 110}, pal::blue, "Sprites/UI/icon_retry");
   retryTop.onClick.subscribe([&ui] { ui.HandleRetryButton(); });
   ui.btnRetriTop = retryTop;
 
@@ -225,14 +226,17 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
     b.onClick.subscribe([&ui, action] { (ui.*action)(); });
     return b;
   };
-  ui.btnRetry = wide("btnRetry", -215, 110, pal::blue, "Sprites/UI/icon_retry", "Game/Retry", &GameplayUI::HandleRetryButton);
+  ui.btnRetry =
+      wide("btnRetry", -215, 110, pal::blue, "Sprites/UI/icon_retry", "Game/Retry", &GameplayUI::HandleRetryButton);
   ui.btnRetryForStar = wide("btnRetryForStar", -215, 110, pal::orange, "Sprites/UI/icon_retry", "Game/RetryForStar",
                             &GameplayUI::HandleRetryButton);
-  ui.btnNext = wide("btnNext", 215, 110, pal::green, "Sprites/UI/icon_next", "Game/Next", &GameplayUI::HandleNextButton);
+  ui.btnNext =
+      wide("btnNext", 215, 110, pal::green, "Sprites/UI/icon_next", "Game/Next", &GameplayUI::HandleNextButton);
   ui.btnRetryLastShoot = wide("btnRetryLastShoot", 215, 110, pal::purple, "Sprites/UI/icon_ad", "Game/RetryWithAd",
                               &GameplayUI::ShowRewardedAd);
 
-  Text& result = hud::label(hud::box(panel, "txtEndlessResult", {0.5f, 0}, {820, 70}, {0, 400}), "", 46, pal::ink, true);
+  Text& result =
+      hud::label(hud::box(panel, "txtEndlessResult", {0.5f, 0}, {820, 70}, {0, 400}), "", 46, pal::ink, true);
   result.gameObject().setActive(false);
   ui.txtEndlessResult = result;
 
@@ -250,7 +254,6 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
   ui.shareButton = share;
   panel.gameObject().setActive(false);
 }
-
 
 }  // namespace
 

@@ -71,8 +71,8 @@ void revealPanel(RectTransform& root, UIDailyController& daily) {
       hud::image(hud::box(box, "dailyBfdCharaterImage", {0.5f, 0}, {300, 300}, {0, 330}), kCharacter);
   daily.characterName =
       hud::label(hud::box(box, "dailyCharacterName", {0.5f, 0}, {680, 80}, {0, 540}), "", 56, pal::ink, true);
-  Button& ok = hud::button(box, "btnRevealOk", {0.5f, 1}, {340, 130}, {0, -100}, pal::green, "Sprites/UI/icon_check",
-                           "Menu/Ok");
+  Button& ok =
+      hud::button(box, "btnRevealOk", {0.5f, 1}, {340, 130}, {0, -100}, pal::green, "Sprites/UI/icon_check", "Menu/Ok");
   Handle<UIDailyController> d(daily);
   ok.onClick.subscribe([d] {
     if (d) d->OnBFDEnds();

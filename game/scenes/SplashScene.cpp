@@ -36,8 +36,7 @@ class SplashController : public Behaviour {
 
 void buildSplashScene(Scene& s) {
   GameObject& bg = s.createObject("Background");
-  bg.addComponent<SpriteRenderer>("Sprites/Backgrounds/002",
-                                  Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight},
+  bg.addComponent<SpriteRenderer>("Sprites/Backgrounds/002", Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight},
                                   SortingLayer::Background, 0);
   GameObject& logo = s.createObject("Logo");
   logo.transform().setPosition({0, 0.4f, 0});

@@ -73,7 +73,8 @@ StoreSlot& slot(RectTransform& page, int j) {
   Image& item = hud::image(hud::box(face, "itemImage", {0.5f, 0.5f}, {190, 190}, {0, -20}), "");
   item.setRaycastTarget(false);
   s.itemImage = item;
-  Image& equip = hud::image(hud::box(face, "equipImage", {1, 0}, {80, 80}, {-50, 50}), "Sprites/UI/icon_check", pal::green);
+  Image& equip =
+      hud::image(hud::box(face, "equipImage", {1, 0}, {80, 80}, {-50, 50}), "Sprites/UI/icon_check", pal::green);
   equip.setRaycastTarget(false);
   s.equipImage = equip;
 
@@ -114,7 +115,6 @@ UIButtonPageEnabler& tab(RectTransform& box, UIStoreController& store, const cha
   }
   return t;
 }
-
 
 void reveal(RectTransform& parent, UIStoreController& store) {
   Image& dim = hud::backdrop(parent, "bfdPanel");
@@ -180,7 +180,8 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
   RectTransform& gems = hud::box(box, "StoreGems", {0, 0}, {230, 100}, {150, 100});
   hud::image(hud::box(gems, "GemIcon", {0, 0.5f}, {64, 64}, {50, 0}), kGem);
   auto& counter = gems.gameObject().addComponent<GemsCounter>();
-  counter.gemsText = hud::label(hud::box(gems, "StoreGemsText", {1, 0.5f}, {130, 64}, {-80, 0}), "0", 52, pal::ink, true);
+  counter.gemsText =
+      hud::label(hud::box(gems, "StoreGemsText", {1, 0.5f}, {130, 64}, {-80, 0}), "0", 52, pal::ink, true);
 
   const PageSetup setups[] = {
       {"CharacterPage", eItemStoreType::Character, "BulletCharacters", "Char", 10},
@@ -190,8 +191,8 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
   };
   for (const PageSetup& setup : setups) store.pageControllers.emplace_back(&page(box, setup));
 
-  store.currentEnabledButton = tab(box, store, "CharacterTab", -310, eItemStoreType::Character,
-                                   "BulletCharacters/000", "Store/Characters");
+  store.currentEnabledButton =
+      tab(box, store, "CharacterTab", -310, eItemStoreType::Character, "BulletCharacters/000", "Store/Characters");
   tab(box, store, "TrailTab", 0, eItemStoreType::Trail, "Sprites/Particles/glow", "Store/Trails");
   tab(box, store, "BackgroundTab", 310, eItemStoreType::Background, "Sprites/Backgrounds/000", "Store/Backgrounds");
 

@@ -43,14 +43,12 @@ class ScopedEnv {
 
 struct LogCapture {
   std::vector<std::string> lines;
-  engine::ScopedLogSink sink{
-      [this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); }};
+  engine::ScopedLogSink sink{[this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); }};
 };
 
-const char* const kCues[] = {
-    "cannonShot",  "hitUnNormalClock", "passLevel",     "passLevelWithStar", "gameOver",
-    "reflectWall", "coinCollect",      "button",        "alertOpenSound",    "ropePull",
-    "cashSound",   "equipSound",       "hitNormalClock"};
+const char* const kCues[] = {"cannonShot",  "hitUnNormalClock", "passLevel",     "passLevelWithStar", "gameOver",
+                             "reflectWall", "coinCollect",      "button",        "alertOpenSound",    "ropePull",
+                             "cashSound",   "equipSound",       "hitNormalClock"};
 
 }  // namespace
 
@@ -75,8 +73,7 @@ TEST(AudioDevice, WithoutAUsableDeviceTheNullDeviceIsUsedAndSaysWhy) {
     ASSERT_TRUE(device);
     EXPECT_EQ(device->backendName(), "null");
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines.back().find("sounds are not played"), std::string::npos)
-        << log.lines.back();
+    EXPECT_NE(log.lines.back().find("sounds are not played"), std::string::npos) << log.lines.back();
     // Everything still works, silently.
     device->setMusic("m", true);
     device->playMusic();

@@ -18,18 +18,17 @@ namespace {
 const fs::path kResources = fs::path(VX_SOURCE_DIR) / "resources";
 
 // Every cue the game plays, and the music.
-const char* const kCues[] = {
-    "cannonShot",  "hitUnNormalClock", "passLevel",     "passLevelWithStar", "gameOver",
-    "reflectWall", "coinCollect",      "button",        "alertOpenSound",    "ropePull",
-    "cashSound",   "equipSound",       "hitNormalClock"};
+const char* const kCues[] = {"cannonShot",  "hitUnNormalClock", "passLevel",     "passLevelWithStar", "gameOver",
+                             "reflectWall", "coinCollect",      "button",        "alertOpenSound",    "ropePull",
+                             "cashSound",   "equipSound",       "hitNormalClock"};
 
 void put(std::string& s, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 // A WAV header for `dataBytes` of sample data, of which `present` bytes follow.
-std::string wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
-                uint32_t dataBytes, uint32_t present) {
+std::string wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataBytes,
+                uint32_t present) {
   std::string s = "RIFF";
   put(s, 36 + dataBytes, 4);
   s += "WAVEfmt ";
@@ -70,8 +69,7 @@ TEST(SoundFiles, EveryCueHasAShippedSoundThatIsAudibleAndUnclipped) {
     ASSERT_GT(bytes.size(), 44u);
     int peak = 0;
     for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-      auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                    (static_cast<uint8_t>(bytes[i + 1]) << 8));
+      auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
       peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     EXPECT_LT(peak, 32767) << "clipped";
@@ -85,8 +83,7 @@ TEST(SoundFiles, EveryCueHasAShippedSoundThatIsAudibleAndUnclipped) {
   EXPECT_LE(info->seconds, 40.0);
 
   uintmax_t total = 0;
-  for (const auto& entry : fs::directory_iterator(kResources / "Sounds"))
-    total += entry.file_size();
+  for (const auto& entry : fs::directory_iterator(kResources / "Sounds")) total += entry.file_size();
   EXPECT_LT(total, 6u * 1024 * 1024);
 }
 
@@ -96,8 +93,7 @@ TEST(SoundFiles, HeadersAreReadAndHostileBytesRejected) {
     std::string bytes;
     double seconds;  // < 0: rejected
   };
-  std::string oggNoVorbis =
-      "OggS" + std::string(22, '\0') + std::string(1, '\x01') + "x" + std::string(40, '\0');
+  std::string oggNoVorbis = "OggS" + std::string(22, '\0') + std::string(1, '\x01') + "x" + std::string(40, '\0');
   const Case cases[] = {
       {"mono 16-bit", wav(1, 1, 22050, 16, 22050 * 2, 22050 * 2), 1.0},
       {"stereo 8-bit", wav(1, 2, 8000, 8, 8000, 8000), 0.5},

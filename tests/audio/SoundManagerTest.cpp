@@ -38,8 +38,7 @@ struct SwitchEvents {
 
 std::filesystem::path freshTempDir() {
   std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() /
-             ("vx_audio_" + std::to_string(rd()) + std::to_string(rd()));
+  auto dir = std::filesystem::temp_directory_path() / ("vx_audio_" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -136,8 +135,7 @@ TEST(SoundManager, EffectVolumeIsTheStoredOneAndAutoScalesOnlyWhileItIsAbsent) {
       e.prefs.deleteKey("SfxVolumePreference");
     for (int i = 0; i < 3; ++i) sm.PlaySound(sm.coinCollect, c.autoScale, c.maxScale);
     ASSERT_EQ(e.audio.effectPlays().size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
-      EXPECT_NEAR(e.audio.effectPlays()[i].volume, c.volumes[i], 1e-6) << i;
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(e.audio.effectPlays()[i].volume, c.volumes[i], 1e-6) << i;
   }
 }
 
@@ -202,8 +200,7 @@ TEST(SoundManager, MusicSliderStoresTheVolumeAndLeavesTheSwitchAsItWas) {
     EXPECT_EQ(e.audio.music().volume, 0.3f);
     EXPECT_EQ(sm.IsMusicOff(), startOff);
     EXPECT_EQ(sm.musicState, stateBefore);
-    EXPECT_EQ(events.music,
-              startOff ? (std::vector<bool>{true, false}) : (std::vector<bool>{false, true}));
+    EXPECT_EQ(events.music, startOff ? (std::vector<bool>{true, false}) : (std::vector<bool>{false, true}));
     EXPECT_EQ(sm.GetMainMusicVolume(), 0.3f);
   }
 }
@@ -241,8 +238,7 @@ TEST(SoundManager, BadVolumesAreClampedWithALogLine) {
     float stored;  // under both volume keys before creation
     float expected;
   };
-  const Case cases[] = {
-      {"too loud", 7.5f, 1.0f}, {"negative", -1.0f, 0.0f}, {"not a number", NAN, 1.0f}};
+  const Case cases[] = {{"too loud", 7.5f, 1.0f}, {"negative", -1.0f, 0.0f}, {"not a number", NAN, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture log;

@@ -87,8 +87,7 @@ TEST(Routines, StopByHandleDestroyAndDeactivateButNotByDisable) {
     const char* how;
     bool stops;
   };
-  for (Case c : {Case{"handle", true}, Case{"destroy", true}, Case{"deactivate", true},
-                 Case{"disable", false}}) {
+  for (Case c : {Case{"handle", true}, Case{"destroy", true}, Case{"deactivate", true}, Case{"disable", false}}) {
     BareEngine e;
     GameObject& go = e.scene().createObject("o");
     auto& o = go.addComponent<Owner>();

@@ -79,9 +79,9 @@ TEST(ExtraGems, OfferGivesThreeGemsOnlyForAWatchedVideo) {
   };
   for (const Case& c : {Case{"desktop", false, 0, 4}, Case{"watched", true, 10, 4}, Case{"skipped", true, 4, 1}}) {
     Simulator sim;
-    sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true},
-                                   {.type = 17, .pos = {0, 0}},
-                                   {.type = 0, .pos = {0, 2.5f}}})});
+    sim.setLevels({levelRecord(
+        1,
+        {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 17, .pos = {0, 0}}, {.type = 0, .pos = {0, 2.5f}}})});
     seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}}, {{"GEMS_ENABLED", 1}});
     app::SimulateOptions o;
     o.seconds = 11;

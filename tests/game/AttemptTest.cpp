@@ -18,9 +18,7 @@ app::SimulateOptions untilEnd(int level = 1) {
 }
 
 // A shooting clock at the bottom aiming up, a waiting clock above it.
-std::vector<Obj> straightShot() {
-  return {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}};
-}
+std::vector<Obj> straightShot() { return {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}}; }
 
 }  // namespace
 
@@ -81,8 +79,11 @@ TEST(Attempt, EachFailurePathEndsInGameOverAndStoresNothing) {
 
 TEST(Attempt, FailureScalesOutEveryObjectButHazards) {
   Simulator sim;
-  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 6, .pos = {0, 0.5f}},
-                                 {.type = 8, .pos = {1.5f, 2}}, {.type = 14, .pos = {-1, 3}}, {.type = 0, .pos = {0, 3}}})});
+  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true},
+                                 {.type = 6, .pos = {0, 0.5f}},
+                                 {.type = 8, .pos = {1.5f, 2}},
+                                 {.type = 14, .pos = {-1, 3}},
+                                 {.type = 0, .pos = {0, 3}}})});
   app::SimulateOptions o = untilEnd();
   o.dumpAt = {2.0};
   SimRun r = sim.run(o, {tap(0.5, {1.5f, -3})});
@@ -107,7 +108,8 @@ TEST(Attempt, TimeStarLostAfterCountdownSavesOnlySolved) {
 
 TEST(Attempt, BulletReflectsOffBottomWallIntoClockAbove) {
   Simulator sim;
-  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .angle = 180, .shooting = true}, {.type = 0, .pos = {0, 2}}})});
+  sim.setLevels(
+      {levelRecord(1, {{.type = 0, .pos = {0, -2}, .angle = 180, .shooting = true}, {.type = 0, .pos = {0, 2}}})});
   SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, 3})});
   EXPECT_TRUE(r.hasSound("reflectWall"));
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
@@ -133,8 +135,8 @@ TEST(Attempt, MiddleClockTakesTheBulletAndBecomesTheShooter) {
 
 TEST(Attempt, StarPickupOnTheWayEarnsScenarioStar) {
   Simulator sim;
-  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 8, .pos = {0, 0}},
-                                 {.type = 0, .pos = {0, 2.5f}}})});
+  sim.setLevels({levelRecord(
+      1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 8, .pos = {0, 0}}, {.type = 0, .pos = {0, 2.5f}}})});
   SimRun r = sim.run(untilEnd(), {tap(0.5, {1.5f, -3})});
   EXPECT_TRUE(r.hasSound("coinCollect"));
   EXPECT_EQ(r.summary()["stars"]["scenario"], true);
@@ -145,8 +147,8 @@ TEST(Attempt, TapsThatMustNotFire) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot())});
   // Before the scale-in delay, two taps in one frame, and a tap while the bullet flies.
-  SimRun r = sim.run(untilEnd(), {tap(0.1, {1.5f, -3}), tap(0.5, {1.5f, -3}), tap(0.5, {-1.5f, -3}),
-                               tap(0.6, {1.5f, -3})});
+  SimRun r =
+      sim.run(untilEnd(), {tap(0.1, {1.5f, -3}), tap(0.5, {1.5f, -3}), tap(0.5, {-1.5f, -3}), tap(0.6, {1.5f, -3})});
   EXPECT_EQ(r.soundCount("cannonShot"), 1);
   EXPECT_EQ(r.summary()["state"], "LevelCompleted");
 }
@@ -174,7 +176,8 @@ TEST(Attempt, LevelWithoutRecordStaysInPrepare) {
 TEST(Attempt, SameInputGivesTheSameBytes) {
   Simulator a, b;
   std::vector<Obj> objs = {{.type = 10, .pos = {0, -2}, .shooting = true},
-                           {.type = 11, .pos = {0, 2}, .shooting = false}, {.type = 0, .pos = {1, 0}}};
+                           {.type = 11, .pos = {0, 2}, .shooting = false},
+                           {.type = 0, .pos = {1, 0}}};
   a.setLevels({levelRecord(1, objs)});
   b.setLevels({levelRecord(1, objs)});
   app::SimulateOptions o = untilEnd();

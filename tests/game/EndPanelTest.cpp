@@ -10,8 +10,8 @@ using namespace vx::testing;
 
 namespace {
 
-constexpr const char* kButtons[] = {"btnNext", "btnRetry", "btnRetryForStar", "btnRetryLastShoot", "btnRetriTop",
-                                    "btnBack", "finishPanel", "gemsHolder", "statusImage"};
+constexpr const char* kButtons[] = {"btnNext", "btnRetry",    "btnRetryForStar", "btnRetryLastShoot", "btnRetriTop",
+                                    "btnBack", "finishPanel", "gemsHolder",      "statusImage"};
 
 // Shooter at the bottom aiming up at a clock; a pick-up of `pickupType` on the way, or
 // off to the side.
@@ -38,22 +38,82 @@ struct EndCase {
 
 TEST(EndPanel, ButtonsAndStarsForEachOutcome) {
   const EndCase cases[] = {
-      {"win with all three stars", shotThrough(8, true), 30, 6, 0.5, false,
-       {true, true, false, false, true, true, true, false, true}, true, true, true},
-      {"win without the scenario star", shotThrough(8, false), 30, 6, 0.5, false,
-       {true, false, true, false, true, true, true, false, true}, true, true, false},
-      {"win after the gauge emptied", shotThrough(-1, false), 0.5f, 6, 1.2, false,
-       {true, false, true, false, true, true, true, false, true}, false, true, false},
-      {"win with no bullet-time tries", shotThrough(-1, false), 30, 0, 0.5, false,
-       {true, false, true, false, true, true, true, false, true}, true, false, false},
-      {"failure", {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {2, 2}}}, 30, 6, 0.5, false,
+      {"win with all three stars",
+       shotThrough(8, true),
+       30,
+       6,
+       0.5,
+       false,
+       {true, true, false, false, true, true, true, false, true},
+       true,
+       true,
+       true},
+      {"win without the scenario star",
+       shotThrough(8, false),
+       30,
+       6,
+       0.5,
+       false,
+       {true, false, true, false, true, true, true, false, true},
+       true,
+       true,
+       false},
+      {"win after the gauge emptied",
+       shotThrough(-1, false),
+       0.5f,
+       6,
+       1.2,
+       false,
+       {true, false, true, false, true, true, true, false, true},
+       false,
+       true,
+       false},
+      {"win with no bullet-time tries",
+       shotThrough(-1, false),
+       30,
+       0,
+       0.5,
+       false,
+       {true, false, true, false, true, true, true, false, true},
+       true,
+       false,
+       false},
+      {"failure",
+       {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {2, 2}}},
+       30,
+       6,
+       0.5,
+       false,
        {false, true, false, false, true, true, true, false, true}},
-      {"gem level won with its gem", shotThrough(17, true), 30, 6, 0.5, true,
-       {false, false, false, false, false, true, true, true, true}, true, true, false, 1},
-      {"gem level won without its gem", shotThrough(17, false), 30, 6, 0.5, true,
-       {false, false, false, false, false, true, true, false, true}, true, true, false, 0},
-      {"gem level failed", {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {2, 2}}}, 30, 6, 0.5,
-       true, {false, false, false, true, false, true, true, false, true}},
+      {"gem level won with its gem",
+       shotThrough(17, true),
+       30,
+       6,
+       0.5,
+       true,
+       {false, false, false, false, false, true, true, true, true},
+       true,
+       true,
+       false,
+       1},
+      {"gem level won without its gem",
+       shotThrough(17, false),
+       30,
+       6,
+       0.5,
+       true,
+       {false, false, false, false, false, true, true, false, true},
+       true,
+       true,
+       false,
+       0},
+      {"gem level failed",
+       {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {2, 2}}},
+       30,
+       6,
+       0.5,
+       true,
+       {false, false, false, true, false, true, true, false, true}},
   };
   for (const EndCase& c : cases) {
     Simulator sim;
@@ -121,7 +181,9 @@ TEST(EndPanel, EndButtonsLeadWhereTheySay) {
   };
   const Case cases[] = {
       {"next goes on to level 2", {tap(0.5, {1.5f, -3}), click(2, "btnNext")}, 2, {"LevelLoaded_1", "LevelLoaded_2"}},
-      {"retry plays level 1 again", {tap(0.5, {1.5f, -3}), click(2, "btnRetryForStar")}, 2,
+      {"retry plays level 1 again",
+       {tap(0.5, {1.5f, -3}), click(2, "btnRetryForStar")},
+       2,
        {"LevelLoaded_1", "LevelLoaded_1"}},
       {"retry at the top during play", {click(0.4, "btnRetriTop")}, 2, {"LevelLoaded_1", "LevelLoaded_1"}},
       // Back and next after the last level leave for the menu: no level is loaded again.
@@ -152,7 +214,8 @@ TEST(EndPanel, BackOnAGemLevelWithoutItsGemAsksFirst) {
     o.seconds = 3.5;
     o.reward = "gem";
     o.dumpAt = {2.4, 3.4};
-    SimRun r = sim.run(o, {tap(0.5, {1.5f, -3}), click(2, "btnBack"), click(2.5, accept ? "acceptButton" : "cancelButton")});
+    SimRun r =
+        sim.run(o, {tap(0.5, {1.5f, -3}), click(2, "btnBack"), click(2.5, accept ? "acceptButton" : "cancelButton")});
     auto dumps = r.events("dump");
     ASSERT_EQ(dumps.size(), 2u);
     bool warningOpen = false;

@@ -194,8 +194,10 @@ TEST(Endless, WithoutSpawnPointsTheRunEndsWithALogLine) {
 TEST(SpecialClocks, FillGridRefillsEverySpawnPointAndArmsOneAfterTheScaleIn) {
   // The bullet reaches the refill clock about 0.53 s in; a tap during the wait that
   // follows finds no shooting clock and must not lock shooting for the next one.
-  PlaySession s({levelRecord(1, {{.type = 0, .pos = {0, -3.5f}, .shooting = true}, {.type = 0, .pos = {0, -2}},
-                                 {.type = 6, .pos = {2.3f, 4}}, {.type = 0, .pos = {2.3f, 3.2f}}})});
+  PlaySession s({levelRecord(1, {{.type = 0, .pos = {0, -3.5f}, .shooting = true},
+                                 {.type = 0, .pos = {0, -2}},
+                                 {.type = 6, .pos = {2.3f, 4}},
+                                 {.type = 0, .pos = {2.3f, 3.2f}}})});
   s.load();
   s.frame();
   s.clocks()[1]->clockType = ClockType::FILL_GRID;
@@ -226,8 +228,10 @@ TEST(SpecialClocks, FillGridRefillsEverySpawnPointAndArmsOneAfterTheScaleIn) {
 }
 
 TEST(SpecialClocks, WallsShowForTenSecondsFromTheFirstOfTwoEvents) {
-  PlaySession s({levelRecord(1, {{.type = 0, .pos = {0, -3.5f}, .shooting = true}, {.type = 0, .pos = {0, -1.5f}},
-                                 {.type = 0, .pos = {0, 0.5f}}, {.type = 0, .pos = {0, 2.5f}}})});
+  PlaySession s({levelRecord(1, {{.type = 0, .pos = {0, -3.5f}, .shooting = true},
+                                 {.type = 0, .pos = {0, -1.5f}},
+                                 {.type = 0, .pos = {0, 0.5f}},
+                                 {.type = 0, .pos = {0, 2.5f}}})});
   s.load();
   s.frame();
   s.clocks()[1]->clockType = ClockType::WALL;

@@ -60,7 +60,7 @@ TEST(LevelList, LocksAndStarsFollowTheProgressRecords) {
   struct Case {
     const char* name;
     std::map<std::string, std::string> texts;
-    int maxSolved;  // -1: absent
+    int maxSolved;           // -1: absent
     std::set<int> playable;  // among levels 1..6
     // Earned marks of levels 1..3: time, scenario, bullet time.
     std::array<std::array<bool, 3>, 3> stars;

@@ -139,11 +139,12 @@ TEST(Obstacles, DartsLeaveAtOnceThenEveryDelayAndDieOffScreen) {
 
 TEST(Obstacles, DeathRayShowsOnItsRecordTimings) {
   Simulator sim;
-  sim.setLevels({patched(levelRecord(1, shotUpwards({{.type = 19, .pos = {-2, 0}, .speed = 1, .move = {1, 0, 0}, .wait = 1}})),
-                         [](Json& o) { o[1]["movementVelocity"] = 0.5; })});
+  sim.setLevels(
+      {patched(levelRecord(1, shotUpwards({{.type = 19, .pos = {-2, 0}, .speed = 1, .move = {1, 0, 0}, .wait = 1}})),
+               [](Json& o) { o[1]["movementVelocity"] = 0.5; })});
   app::SimulateOptions o;
   o.seconds = 2.7;
-  const std::vector<std::pair<double, bool>> samples{{0.9, false}, {1.1, true},  {1.45, true},
+  const std::vector<std::pair<double, bool>> samples{{0.9, false}, {1.1, true},   {1.45, true},
                                                      {1.6, false}, {2.45, false}, {2.6, true}};
   for (auto [t, on] : samples) o.dumpAt.push_back(t);
   SimRun r = sim.run(o);
@@ -161,11 +162,13 @@ TEST(Obstacles, PortalSendsTheBulletOutOfThePartnerAlongItsExit) {
     bool enterRed;
     float exitAngle;
   };
-  const Case cases[] = {{"red to blue, up", true, 0}, {"blue to red, left", false, 90}, {"red to blue, down-right", true, -135}};
+  const Case cases[] = {
+      {"red to blue, up", true, 0}, {"blue to red, left", false, 90}, {"red to blue, down-right", true, -135}};
   const Vec2 entry{0, -0.5f}, exit{1.2f, 1.5f};
   for (const Case& c : cases) {
     Simulator sim;
-    std::string record = patched(levelRecord(1, {{.type = 0, .pos = {0, -3}, .shooting = true}, {.type = 22, .pos = {0, 0}},
+    std::string record = patched(levelRecord(1, {{.type = 0, .pos = {0, -3}, .shooting = true},
+                                                 {.type = 22, .pos = {0, 0}},
                                                  {.type = 0, .pos = {-2.2f, 3.8f}}}),
                                  [&](Json& o) {
                                    Json in = portalEntry(entry, 0), out = portalEntry(exit, c.exitAngle);
@@ -206,9 +209,14 @@ TEST(Obstacles, PortalPassesThatCannotTeleportTwice) {
       // Both portals of the pair on the bullet's line in the same step: out of blue, once.
       {"pair on top of each other",
        {{.type = 0, .pos = {0, -3}, .shooting = true}, {.type = 22, .pos = {0, 0}}, {.type = 0, .pos = {2.2f, 0}}},
-       [](Json& o) { o[1]["portals"] = Json{portalEntry({0, 0}, 0), portalEntry({0, 0}, -90)}; }},
+       [](Json& o) {
+         o[1]["portals"] = Json{portalEntry({0, 0}, 0), portalEntry({0, 0}, -90)};
+       }},
       // A lone portal is its own partner: the bullet comes out along its exit.
-      {"lone portal", {{.type = 0, .pos = {0, -3}, .shooting = true}, {.type = 16, .pos = {0, 0}, .angle = 90}, {.type = 0, .pos = {-2.2f, 0}}},
+      {"lone portal",
+       {{.type = 0, .pos = {0, -3}, .shooting = true},
+        {.type = 16, .pos = {0, 0}, .angle = 90},
+        {.type = 0, .pos = {-2.2f, 0}}},
        [](Json&) {}},
   };
   for (const Case& c : cases) {
@@ -222,9 +230,12 @@ TEST(Obstacles, PortalPassesThatCannotTeleportTwice) {
 
 TEST(Obstacles, PortalPairWithOnePortalIsRejectedByName) {
   Simulator sim;
-  sim.setLevels({patched(levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 22, .pos = {1, 2}},
-                                         {.type = 0, .pos = {0, 2}}}),
-                         [](Json& o) { o[1]["portals"] = Json{portalEntry({1, 0}, 0)}; })});
+  sim.setLevels({patched(
+      levelRecord(
+          1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 22, .pos = {1, 2}}, {.type = 0, .pos = {0, 2}}}),
+      [](Json& o) {
+        o[1]["portals"] = Json{portalEntry({1, 0}, 0)};
+      })});
   app::SimulateOptions o = untilEnd();
   o.dumpAt = {0.3};
   SimRun r = sim.run(o, {fire(0.5)});
@@ -252,8 +263,11 @@ TEST(Obstacles, DraggableBarrelShootsAgainstThePull) {
       {"pull right: left", {drag(0.5, {0.55f, -1})}, {-2.2f, -1}, "LevelCompleted", 1},
       {"pull far down-left: held at 0.5, up-right", {drag(0.5, {-2, -3})}, {1.5f, 0.5f}, "LevelCompleted", 1},
       {"pull 0.35: springs back", {drag(0.5, {0, -1.35f})}, {0, 3}, "Playing", 0},
-      {"a new pull while springing back is ignored", {drag(0.5, {0, -1.35f}), drag(0.85, {0, -1.5f}, 0.1)},
-       {0, 3}, "Playing", 0},
+      {"a new pull while springing back is ignored",
+       {drag(0.5, {0, -1.35f}), drag(0.85, {0, -1.5f}, 0.1)},
+       {0, 3},
+       "Playing",
+       0},
       {"a tap on the barrel", {tap(0.5, {0, -1})}, {0, 3}, "Playing", 0},
   };
   for (const Case& c : cases) {

@@ -82,8 +82,7 @@ class PlaySession {
   }
   int events_of(const std::string& kind, const std::string& key = "", const std::string& value = "") const {
     int n = 0;
-    for (const Json& e : events)
-      n += e["event"] == kind && (key.empty() || (e.contains(key) && e[key] == value));
+    for (const Json& e : events) n += e["event"] == kind && (key.empty() || (e.contains(key) && e[key] == value));
     return n;
   }
 

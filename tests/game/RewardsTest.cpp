@@ -59,16 +59,15 @@ struct MenuRun : MenuSession {
 TEST(DailyRewards, OneDayPerClaimAndTheNextOpensTomorrowAtNine) {
   struct Visit {
     const char* now;
-    int gems;        // balance after the visit
-    int day;         // "num_day" after the visit
+    int gems;          // balance after the visit
+    int day;           // "num_day" after the visit
     const char* next;  // "next_reward_time" after the visit
   };
   // The calendar's first week gives 5, 5, 10, 10, 15 gems, then a character.
   const Visit visits[] = {
-      {"2026-03-02T02:00", 5, 1, "2026-03-03 09:00:00"},   // first opening: day 1 at once; 31 h wait
+      {"2026-03-02T02:00", 5, 1, "2026-03-03 09:00:00"},  // first opening: day 1 at once; 31 h wait
       {"2026-03-02T23:00", 5, 1, "2026-03-03 09:00:00"},  // same day: refused
-      {"2026-03-03T08:59", 5, 1, "2026-03-03 09:00:00"},
-      {"2026-03-03T09:00:30", 10, 2, "2026-03-04 09:00:00"},
+      {"2026-03-03T08:59", 5, 1, "2026-03-03 09:00:00"},  {"2026-03-03T09:00:30", 10, 2, "2026-03-04 09:00:00"},
       {"2026-03-07T23:00", 20, 3, "2026-03-08 09:00:00"},  // days late: still one day, 10 h wait
   };
   Simulator sim;

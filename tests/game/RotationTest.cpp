@@ -88,7 +88,8 @@ TEST(Rotation, RandomClockOnlyTurnsCounterClockwiseByQuarterMultiples) {
 
 TEST(Rotation, WaitingClocksStandStillUntilTheyHoldTheBullet) {
   Simulator sim;
-  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 10, .pos = {0, 2}, .dir = 1}})});
+  sim.setLevels(
+      {levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 10, .pos = {0, 2}, .dir = 1}})});
   app::SimulateOptions o;
   o.seconds = 3;
   o.dumpAt = {2.5};

@@ -1,9 +1,9 @@
 #include "SimulateHarness.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/Simulate.h"
 #include "engine/storage/PreferenceStore.h"
@@ -70,8 +70,7 @@ int SimRun::prefInt(const std::string& key, int fallback) const {
 
 Simulator::Simulator() {
   static std::atomic<int> counter{0};
-  dir_ = fs::temp_directory_path() /
-         ("vx-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  dir_ = fs::temp_directory_path() / ("vx-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir_);
   fs::create_directories(dir_ / "data");
   common.dataDir = dir_ / "data";
@@ -112,8 +111,6 @@ SimRun Simulator::run(app::SimulateOptions options, const std::vector<std::strin
   return r;
 }
 
-std::string tap(double t, engine::Vec2 at) {
-  return Json{{"t", t}, {"tap", {at.x, at.y}}}.dump();
-}
+std::string tap(double t, engine::Vec2 at) { return Json{{"t", t}, {"tap", {at.x, at.y}}}.dump(); }
 
 }  // namespace vx::testing

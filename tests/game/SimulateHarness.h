@@ -28,8 +28,7 @@ struct Obj {
   float wait = 0;
 };
 
-std::string levelRecord(int number, const std::vector<Obj>& objects, float starTime = 30,
-                        int bulletTimeShoots = 6);
+std::string levelRecord(int number, const std::vector<Obj>& objects, float starTime = 30, int bulletTimeShoots = 6);
 
 struct SimRun {
   std::vector<Json> lines;

@@ -77,15 +77,37 @@ TEST(Store, PurchaseTakesGemsOwnsAndEquipsOrRefuses) {
     bool bought;
   };
   const Case cases[] = {
-      {"character with exactly the price", 10, {"btnStore", "StoreSlot_1", "acceptButton"}, "Char_1", "Char", 1, 0, true, true},
+      {"character with exactly the price",
+       10,
+       {"btnStore", "StoreSlot_1", "acceptButton"},
+       "Char_1",
+       "Char",
+       1,
+       0,
+       true,
+       true},
       {"character one gem short", 9, {"btnStore", "StoreSlot_1"}, "Char_1", "Char", 0, 9, false, false},
       {"trail", 25, {"btnStore", "TrailTab", "StoreSlot_2", "acceptButton"}, "Trail_2", "Trail", 2, 15, true, true},
-      {"background", 20, {"btnStore", "BackgroundTab", "StoreSlot_1", "acceptButton"}, "Background_1", "Background",
-       1, 0, true, true},
+      {"background",
+       20,
+       {"btnStore", "BackgroundTab", "StoreSlot_1", "acceptButton"},
+       "Background_1",
+       "Background",
+       1,
+       0,
+       true,
+       true},
       {"question declined", 30, {"btnStore", "StoreSlot_1", "cancelButton"}, "Char_1", "Char", 0, 30, true, false},
       // From the gem counter, on the second sub-page: slot 0 there is item 6.
-      {"via the counter, second sub-page", 10, {"GemCounter", "btnTurnRight", "StoreSlot_0", "acceptButton"}, "Char_6",
-       "Char", 6, 0, true, true},
+      {"via the counter, second sub-page",
+       10,
+       {"GemCounter", "btnTurnRight", "StoreSlot_0", "acceptButton"},
+       "Char_6",
+       "Char",
+       6,
+       0,
+       true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 TEST(Terms, EveryTermTheCodeUsesIsTranslatedInEveryLanguage) {
   // Terms are "Category/Name"; resource paths share the shape but start with a folder.
-  const std::set<std::string> resourceFolders = {"Sprites", "BulletCharacters", "BulletTrails", "Sounds",
-                                                 "Localization", "Backgrounds"};
+  const std::set<std::string> resourceFolders = {"Sprites", "BulletCharacters", "BulletTrails",
+                                                 "Sounds",  "Localization",     "Backgrounds"};
   const std::regex term("\"([A-Z][A-Za-z]+)/([A-Za-z0-9_]+)\"");
   std::set<std::string> used;
   for (const char* folder : {"game", "app", "engine/ui"}) {

@@ -28,8 +28,9 @@ TEST(GemWallet, SumsSaturateAndNeverGoBelowZero) {
   struct Case {
     int balance, amount, expected;
   };
-  const Case cases[] = {{25, -10, 15}, {0, 5, 5},        {10, 0, 10},          {3, -10, 0},
-                        {INT_MAX, 1, INT_MAX}, {INT_MAX - 2, 5, INT_MAX}, {-7, 2, 2}, {0, INT_MIN, 0}};
+  const Case cases[] = {
+      {25, -10, 15}, {0, 5, 5},      {10, 0, 10}, {3, -10, 0}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 2, 5, INT_MAX},
+      {-7, 2, 2},    {0, INT_MIN, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(game::GemWallet::saturatedBalance(c.balance, c.amount), c.expected) << c.balance << " + " << c.amount;
 }
@@ -61,7 +62,7 @@ TEST(GemWallet, StoresThroughTheVerifiedStoreAndAnnouncesTheReadBackBalance) {
 TEST(Tutorial, EachStepShowsOncePerInstallation) {
   struct Case {
     int level;
-    std::vector<std::string> keys;     // written on the first start, in order
+    std::vector<std::string> keys;      // written on the first start, in order
     std::vector<std::string> overlays;  // created then
   };
   const Case cases[] = {
@@ -90,7 +91,8 @@ TEST(Tutorial, EachStepShowsOncePerInstallation) {
       ASSERT_EQ(dumps.size(), 1u);
       for (const Json& obj : dumps[0]["objects"]) {
         std::string n = obj["name"];
-        if (n.rfind("Tutorial", 0) == 0 && n.size() > 8 && obj.value("parent", std::string()) == "Tutorial") overlays.push_back(n);
+        if (n.rfind("Tutorial", 0) == 0 && n.size() > 8 && obj.value("parent", std::string()) == "Tutorial")
+          overlays.push_back(n);
       }
       EXPECT_EQ(keys, run == 0 ? c.keys : std::vector<std::string>{}) << c.level << " run " << run;
       EXPECT_EQ(overlays, run == 0 ? c.overlays : std::vector<std::string>{}) << c.level << " run " << run;
@@ -109,7 +111,8 @@ struct BulletTimeRun {
   std::unique_ptr<app::GameRuntime> rt;
 
   explicit BulletTimeRun(int tries) {
-    sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}}, 30, tries)});
+    sim.setLevels(
+        {levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}}, 30, tries)});
     // No tutorial hint in the way.
     seedPrefs(sim, {}, {{"TUTORIAL1", 1}});
     game::GameManager::levelLoaded = 1;
@@ -131,9 +134,7 @@ struct BulletTimeRun {
   }
   float scale() { return rt->time().timeScale(); }
   game::GameManager& gm() { return *rt->gameManager(); }
-  float panelAlpha() {
-    return gm().bulletTimeController->timePanel->getComponent<engine::CanvasGroup>()->alpha();
-  }
+  float panelAlpha() { return gm().bulletTimeController->timePanel->getComponent<engine::CanvasGroup>()->alpha(); }
 };
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 
 TEST(GameTypes, StateNamesAreTheMemberNames) {
   const std::pair<GameState, const char*> cases[] = {
-      {GameState::Prepare, "Prepare"},       {GameState::Playing, "Playing"},
-      {GameState::Paused, "Paused"},         {GameState::LevelCompleted, "LevelCompleted"},
+      {GameState::Prepare, "Prepare"},         {GameState::Playing, "Playing"},
+      {GameState::Paused, "Paused"},           {GameState::LevelCompleted, "LevelCompleted"},
       {GameState::PreGameOver, "PreGameOver"}, {GameState::GameOver, "GameOver"},
       {static_cast<GameState>(42), "Unknown"}};
   for (auto [state, name] : cases) EXPECT_STREQ(toString(state), name) << static_cast<int>(state);

@@ -18,8 +18,15 @@ std::string describeAll(const std::vector<LevelFault>& faults) {
 }
 
 TEST(LevelCheck, ReportsEachProblemWithItsPosition) {
-  struct Expected { std::size_t position; std::optional<int> level; const char* text; };
-  struct Case { std::string text; std::vector<Expected> faults; };
+  struct Expected {
+    std::size_t position;
+    std::optional<int> level;
+    const char* text;
+  };
+  struct Case {
+    std::string text;
+    std::vector<Expected> faults;
+  };
   const Case cases[] = {
       {rec(1) + ";" + rec(2) + ";\n", {}},
       {"", {{0, std::nullopt, "empty"}}},

@@ -28,8 +28,8 @@ inline std::string generateClockRecord(int level, int index) {
 }
 
 inline std::string generateLevelRecord(int level, int objects) {
-  std::string s = "{\"levelNumber\":" + std::to_string(level) +
-                  ",\"getStarTime\":10,\"bulletTimeShoots\":6,\"listClockData\":[";
+  std::string s =
+      "{\"levelNumber\":" + std::to_string(level) + ",\"getStarTime\":10,\"bulletTimeShoots\":6,\"listClockData\":[";
   for (int i = 0; i < objects; ++i) {
     if (i > 0) s += ',';
     s += generateClockRecord(level, i);

@@ -19,7 +19,10 @@ std::string record(int level, float starTime = 10) {
 }
 
 TEST(LevelFile, SplitsAtEverySemicolon) {
-  struct Case { const char* text; std::size_t pieces; };
+  struct Case {
+    const char* text;
+    std::size_t pieces;
+  };
   const Case cases[] = {{"", 1}, {"a", 1}, {"a;", 2}, {"a;b;", 3}, {"a;b", 2}, {";;", 3}, {"a;;b;", 4}};
   for (const Case& c : cases) {
     LevelFile file = LevelFile::fromText(c.text);
@@ -68,14 +71,13 @@ TEST(LevelFile, FirstMatchWinsAndEachLookupIsFresh) {
 }
 
 TEST(LevelFile, ReadsEveryFieldInAnyKeyOrder) {
-  const char* text =
-      R"({"listClockData":[{"portals":[{"scale":{"z":1,"y":2,"x":3},"position":{"y":1.5,"x":-1},)"
-      R"("rotation":{"w":1,"z":0,"y":0,"x":0}},{"position":{"x":2,"y":0},"scale":{"x":1,"y":1}}],)"
-      R"("scale":{"z":0,"y":0.8,"x":0.9},"position":{"y":-3,"x":1.25},"arrowRotatingSpeed":3.5,)"
-      R"("waitTime":0.25,"movementVelocity":2,"movementVector":{"z":0,"y":1,"x":-2},)"
-      R"("arrowRoratingDirection":1,"clockType":22,"isShootingClock":true,)"
-      R"("rotation":{"w":0.70710677,"z":0.70710677,"y":0,"x":0},"unknown":[1,{"a":null}]}],)"
-      R"("bulletTimeShoots":3,"getStarTime":12.5,"levelNumber":1};)";
+  const char* text = R"({"listClockData":[{"portals":[{"scale":{"z":1,"y":2,"x":3},"position":{"y":1.5,"x":-1},)"
+                     R"("rotation":{"w":1,"z":0,"y":0,"x":0}},{"position":{"x":2,"y":0},"scale":{"x":1,"y":1}}],)"
+                     R"("scale":{"z":0,"y":0.8,"x":0.9},"position":{"y":-3,"x":1.25},"arrowRotatingSpeed":3.5,)"
+                     R"("waitTime":0.25,"movementVelocity":2,"movementVector":{"z":0,"y":1,"x":-2},)"
+                     R"("arrowRoratingDirection":1,"clockType":22,"isShootingClock":true,)"
+                     R"("rotation":{"w":0.70710677,"z":0.70710677,"y":0,"x":0},"unknown":[1,{"a":null}]}],)"
+                     R"("bulletTimeShoots":3,"getStarTime":12.5,"levelNumber":1};)";
   std::optional<LevelData> level = LevelFile::fromText(text).LoadLevelData(1);
   ASSERT_TRUE(level);
   EXPECT_EQ(level->levelNumber, 1);
@@ -101,8 +103,8 @@ TEST(LevelFile, ReadsEveryFieldInAnyKeyOrder) {
 }
 
 TEST(LevelFile, AbsentKeysKeepDefaults) {
-  std::optional<LevelData> level = LevelFile::fromText(
-      R"({"levelNumber":1,"listClockData":[{"scale":{"x":1,"y":1}}]};)").LoadLevelData(1);
+  std::optional<LevelData> level =
+      LevelFile::fromText(R"({"levelNumber":1,"listClockData":[{"scale":{"x":1,"y":1}}]};)").LoadLevelData(1);
   ASSERT_TRUE(level);
   EXPECT_EQ(level->bulletTimeShoots, 6);
   EXPECT_EQ(level->getStarTime, 0);
@@ -121,12 +123,15 @@ TEST(LevelFile, AbsentKeysKeepDefaults) {
 }
 
 TEST(LevelFile, OnlyTheMisspeltDirectionKeyIsRead) {
-  struct Case { const char* key; ArrowRotatingDirection expected; };
+  struct Case {
+    const char* key;
+    ArrowRotatingDirection expected;
+  };
   const Case cases[] = {{"arrowRoratingDirection", ArrowRotatingDirection::COUNTER_CLOCKWISE},
                         {"arrowRotatingDirection", ArrowRotatingDirection::CLOCKWISE}};
   for (const Case& c : cases) {
-    std::string text = std::string(R"({"levelNumber":1,"listClockData":[{"scale":{"x":1,"y":1},")") +
-                       c.key + R"(":1}]};)";
+    std::string text =
+        std::string(R"({"levelNumber":1,"listClockData":[{"scale":{"x":1,"y":1},")") + c.key + R"(":1}]};)";
     std::optional<LevelData> level = LevelFile::fromText(text).LoadLevelData(1);
     ASSERT_TRUE(level) << c.key;
     EXPECT_EQ(level->listClockData.at(0).arrowRoratingDirection, c.expected) << c.key;
@@ -136,7 +141,10 @@ TEST(LevelFile, OnlyTheMisspeltDirectionKeyIsRead) {
 // Broken pieces: the lookup of level 2 fails with one error line naming the piece and
 // the problem; level 1, before the broken piece, is still found.
 TEST(LevelFile, APieceAtFaultEndsTheLookup) {
-  struct Case { std::string piece; const char* why; };
+  struct Case {
+    std::string piece;
+    const char* why;
+  };
   const Case cases[] = {
       {"{\"levelNumber\":2,", "not valid JSON"},
       {"", "not valid JSON"},
@@ -151,10 +159,8 @@ TEST(LevelFile, APieceAtFaultEndsTheLookup) {
       {"{\"levelNumber\":2,\"listClockData\":[{\"isShootingClock\":1}]}", "is not true or false"},
       {"{\"levelNumber\":2,\"listClockData\":[{\"portals\":[{\"rotation\":[]}]}]}",
        "\"listClockData[0].portals[0].rotation\" is not an object"},
-      {"{\"levelNumber\":2,\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
-       "not valid JSON"},
-      {"{\"levelNumber\":2,\"x\":\"" + std::string(levelLimits::kMaxRecordBytes, 'a') + "\"}",
-       "larger than"},
+      {"{\"levelNumber\":2,\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "not valid JSON"},
+      {"{\"levelNumber\":2,\"x\":\"" + std::string(levelLimits::kMaxRecordBytes, 'a') + "\"}", "larger than"},
       {std::string("\x00\xff\xfe{\x80\"\x01", 7), "not valid JSON"},
   };
   for (const Case& c : cases) {
@@ -174,7 +180,10 @@ TEST(LevelFile, APieceAtFaultEndsTheLookup) {
 // Objects that would break a frame later are skipped, one warning each, naming the level
 // and the object's index; the rest of the level stays.
 TEST(LevelFile, UnsafeObjectsAreSkipped) {
-  struct Case { const char* fields; const char* why; };
+  struct Case {
+    const char* fields;
+    const char* why;
+  };
   const Case cases[] = {
       {R"("position":{"x":1e39,"y":0})", "not finite"},
       {R"("rotation":{"x":0,"y":0,"z":0,"w":-1e300})", "not finite"},
@@ -195,20 +204,22 @@ TEST(LevelFile, UnsafeObjectsAreSkipped) {
     std::string good = R"({"scale":{"x":1,"y":1},"clockType":3})";
     std::string bad = std::string(R"({"scale":{"x":1,"y":1},)") + c.fields + "}";
     LogCapture log;
-    std::optional<LevelData> level = LevelFile::fromText(
-        R"({"levelNumber":7,"listClockData":[)" + good + "," + bad + "," + good + "]};").LoadLevelData(7);
+    std::optional<LevelData> level =
+        LevelFile::fromText(R"({"levelNumber":7,"listClockData":[)" + good + "," + bad + "," + good + "]};")
+            .LoadLevelData(7);
     ASSERT_TRUE(level) << c.fields;
     EXPECT_EQ(level->listClockData.size(), 2u) << c.fields;
     EXPECT_EQ(log.count({"warn", "level 7", "listClockData[1]", c.why, "skipped"}), 1) << c.fields << "\n"
-                                                                                         << log.lines.at(0);
+                                                                                       << log.lines.at(0);
     EXPECT_EQ(log.lines.size(), 1u) << c.fields;
   }
 }
 
 TEST(LevelFile, RotationsAreNormalised) {
-  std::optional<LevelData> level = LevelFile::fromText(
-      R"({"levelNumber":1,"listClockData":[{"scale":{"x":1,"y":1},"rotation":{"z":3,"w":4},)"
-      R"("portals":[{"scale":{"x":1,"y":1},"rotation":{"w":0.5}}]}]};)").LoadLevelData(1);
+  std::optional<LevelData> level =
+      LevelFile::fromText(R"({"levelNumber":1,"listClockData":[{"scale":{"x":1,"y":1},"rotation":{"z":3,"w":4},)"
+                          R"("portals":[{"scale":{"x":1,"y":1},"rotation":{"w":0.5}}]}]};)")
+          .LoadLevelData(1);
   ASSERT_TRUE(level);
   const ClockData& c = level->listClockData.at(0);
   EXPECT_NEAR(c.rotation.z, 0.6f, 1e-6f);
@@ -219,8 +230,7 @@ TEST(LevelFile, RotationsAreNormalised) {
 TEST(LevelFile, OutOfRangeStarTimeReadsAsZero) {
   for (const char* value : {"-1", "1e39", "100001"}) {
     LogCapture log;
-    auto level = LevelFile::fromText(std::string(R"({"levelNumber":1,"getStarTime":)") + value + "};")
-                     .LoadLevelData(1);
+    auto level = LevelFile::fromText(std::string(R"({"levelNumber":1,"getStarTime":)") + value + "};").LoadLevelData(1);
     ASSERT_TRUE(level) << value;
     EXPECT_EQ(level->getStarTime, 0) << value;
     EXPECT_EQ(log.count({"warn", "getStarTime"}), 1) << value;

@@ -40,7 +40,11 @@ TEST_F(ProgressRecordsTest, EachReaderReadsItsOwnList) {
 }
 
 TEST_F(ProgressRecordsTest, SolvingAddsInOrderEarnedAndKeepsTheHighest) {
-  struct Step { int level; const char* text; int max; };
+  struct Step {
+    int level;
+    const char* text;
+    int max;
+  };
   const std::vector<std::vector<Step>> runs = {
       {{3, "3;", 3}, {1, "3;1;", 3}},
       {{1, "1;", 1}},
@@ -59,12 +63,25 @@ TEST_F(ProgressRecordsTest, SolvingAddsInOrderEarnedAndKeepsTheHighest) {
 }
 
 TEST_F(ProgressRecordsTest, MembershipComparesWholeEntries) {
-  struct Case { const char* text; int level; bool listed; bool warns; };
+  struct Case {
+    const char* text;
+    int level;
+    bool listed;
+    bool warns;
+  };
   const Case cases[] = {
-      {"", 1, false, false},      {"11;", 1, false, false},  {"11;", 11, true, false},
-      {"1;11;", 1, true, false},  {"21;12;", 2, false, false}, {"3", 3, false, false},
-      {"3;4", 4, false, false},   {";", 0, false, true},      {"x;2;", 2, true, true},
-      {"2;;", 2, true, true},     {"99999999999;7;", 7, true, true}, {"-1;", -1, true, false},
+      {"", 1, false, false},
+      {"11;", 1, false, false},
+      {"11;", 11, true, false},
+      {"1;11;", 1, true, false},
+      {"21;12;", 2, false, false},
+      {"3", 3, false, false},
+      {"3;4", 4, false, false},
+      {";", 0, false, true},
+      {"x;2;", 2, true, true},
+      {"2;;", 2, true, true},
+      {"99999999999;7;", 7, true, true},
+      {"-1;", -1, true, false},
   };
   for (const Case& c : cases) {
     prefs.setString(pr::LEVEL_HAS_STAR, c.text);
@@ -75,7 +92,12 @@ TEST_F(ProgressRecordsTest, MembershipComparesWholeEntries) {
 }
 
 TEST_F(ProgressRecordsTest, DamagedListsStayReadable) {
-  struct Case { const char* stored; int level; const char* text; int max; };
+  struct Case {
+    const char* stored;
+    int level;
+    const char* text;
+    int max;
+  };
   const Case cases[] = {
       {"a;7;", 2, "a;7;2;", 7},  // bad piece skipped, not counted
       {"3", 1, "3;1;", 3},       // an unclosed entry is closed first, never glued to

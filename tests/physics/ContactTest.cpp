@@ -101,8 +101,8 @@ TEST(Contacts, SimultaneousContactsFollowCreationOrderOlderObjectFirst) {
   e.frames(2);
   b.transform().setPosition({0, 0, 0});
   e.frames(1);
-  EXPECT_EQ(log, (Log{"p>enter:bullet", "bullet>enter:p", "o>enter:bullet", "bullet>enter:o",
-                      "q>enter:bullet", "bullet>enter:q"}));
+  EXPECT_EQ(log, (Log{"p>enter:bullet", "bullet>enter:p", "o>enter:bullet", "bullet>enter:o", "q>enter:bullet",
+                      "bullet>enter:q"}));
 }
 
 TEST(Contacts, ObjectGoneInAnEarlierHandlerHearsNothingMore) {

@@ -23,8 +23,8 @@ struct Case {
 std::string describe(const Case& c) {
   std::ostringstream s;
   s << c.fps << " fps, time scale " << c.timeScale << ", "
-    << (c.targetRadius > 0 ? "trigger r=" + std::to_string(c.targetRadius) : std::string("wall"))
-    << ", angle " << c.angle;
+    << (c.targetRadius > 0 ? "trigger r=" + std::to_string(c.targetRadius) : std::string("wall")) << ", angle "
+    << c.angle;
   return s.str();
 }
 
@@ -41,8 +41,7 @@ void run(const Case& c) {
   float a = c.angle * kDegToRad;
   Vec2 dir{std::sin(a), -std::cos(a)};
   Vec2 side{-dir.y, dir.x};
-  GameObject& target = c.targetRadius > 0 ? e.trigger("target", {0, 0}, c.targetRadius)
-                                          : e.wall("target", {0, 0});
+  GameObject& target = c.targetRadius > 0 ? e.trigger("target", {0, 0}, c.targetRadius) : e.wall("target", {0, 0});
   auto& targetLog = target.addComponent<ContactLog>(&log);
   // Triggers are grazed: the path cuts a chord of 0.49 (R + r), shorter than one step's move.
   Vec2 aim = c.targetRadius > 0 ? side * (0.97f * (c.targetRadius + 0.1f)) : Vec2{0, 0.25f};
@@ -53,8 +52,8 @@ void run(const Case& c) {
   e.frames(frames, 1.0f / c.fps);
 
   if (c.targetRadius > 0) {
-    EXPECT_EQ(log, (std::vector<std::string>{"target>enter:bullet", "bullet>enter:target",
-                                             "target>exit:bullet", "bullet>exit:target"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"target>enter:bullet", "bullet>enter:target", "target>exit:bullet",
+                                             "bullet>exit:target"}));
     return;
   }
   ASSERT_EQ(log, (std::vector<std::string>{"target>hit:bullet", "bullet>hit:target"}));
@@ -82,9 +81,9 @@ TEST(Tunnelling, ALongStallStillCrossesEveryTriggerInPathOrder) {
   e.trigger("b", {1.7f, 0}, 0.2f);
   bullet(e, {0, 0}, {1, 0}, nullptr);
   for (const char* n : {"a", "b", "c"}) e.scene().find(n)->addComponent<ContactLog>(&log);
-  e.frames(1, 0.02f);    // the body starts at x = 0, then the bullet flies to 0.2
+  e.frames(1, 0.02f);     // the body starts at x = 0, then the bullet flies to 0.2
   e.frames(1, 1.0f / 3);  // steps still at 0.2, then one move to 3.5
-  e.frames(1, 0.02f);    // the step that sees the whole path
-  EXPECT_EQ(log, (std::vector<std::string>{"a>enter:bullet", "a>exit:bullet", "b>enter:bullet",
-                                           "b>exit:bullet", "c>enter:bullet", "c>exit:bullet"}));
+  e.frames(1, 0.02f);     // the step that sees the whole path
+  EXPECT_EQ(log, (std::vector<std::string>{"a>enter:bullet", "a>exit:bullet", "b>enter:bullet", "b>exit:bullet",
+                                           "c>enter:bullet", "c>exit:bullet"}));
 }

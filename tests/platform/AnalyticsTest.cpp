@@ -99,11 +99,13 @@ TEST_F(AnalyticsTest, FileTroubleIsLoggedOnceAndEventsKeepFlowing) {
     std::function<void(const fs::path&)> prepare;
   };
   const Case cases[] = {
-      {"data dir is a file", [](const fs::path& d) {
+      {"data dir is a file",
+       [](const fs::path& d) {
          fs::create_directories(d.parent_path());
          std::ofstream(d) << "x";
        }},
-      {"disk full", [](const fs::path& d) {
+      {"disk full",
+       [](const fs::path& d) {
          fs::create_directories(d);
          fs::create_symlink("/dev/full", d / Analytics::kFileName);
        }},

@@ -34,8 +34,8 @@ TEST_F(ShakeTest, TraumaIsClampedToZeroOne) {
     float trauma;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const Case cases[] = {{{0.2f}, 0.2f}, {{0.7f, 0.7f}, 1.0f}, {{0.5f, -0.8f}, 0.0f}, {{-1}, 0.0f},
-                        {{0.3f, nan}, 0.3f}, {{5}, 1.0f}};
+  const Case cases[] = {{{0.2f}, 0.2f}, {{0.7f, 0.7f}, 1.0f}, {{0.5f, -0.8f}, 0.0f},
+                        {{-1}, 0.0f},   {{0.3f, nan}, 0.3f},  {{5}, 1.0f}};
   for (const Case& c : cases) {
     CameraShake& s = camera();
     for (float a : c.adds) s.addTrauma(a);
@@ -89,8 +89,8 @@ TEST_F(ShakeTest, AmountGrowsWithTraumaSquaredAndRepeatsForTheSameSeed) {
     Vec3 f = offset(full), h = offset(half);
     EXPECT_NEAR(h.x, f.x * 0.25f, 1e-5f) << "frame " << i;
     EXPECT_NEAR(h.y, f.y * 0.25f, 1e-5f) << "frame " << i;
-    EXPECT_NEAR(half.transform().localRotation().zAngle() - 10, (full.transform().localRotation().zAngle() - 10) * 0.25f,
-                1e-3f);
+    EXPECT_NEAR(half.transform().localRotation().zAngle() - 10,
+                (full.transform().localRotation().zAngle() - 10) * 0.25f, 1e-3f);
     EXPECT_EQ(offset(twin), f) << "frame " << i;
     differs = differs || !(offset(other) == f);
     EXPECT_LE(std::abs(full.transform().localRotation().zAngle() - 10), full.settings().maxRollDegrees + 1e-3f);

@@ -24,7 +24,7 @@ std::string show(std::string_view s) {
 constexpr const char* kTable =
     "Key,en,es\n"
     "Menu/Play,Play,Jugar\n"
-    "Menu/Store,Store,\n"                                   // no Spanish yet
+    "Menu/Store,Store,\n"  // no Spanish yet
     "Store/Ask,\"Buy {[ITEM_NAME]} for {[COST]}?\",\"¿Comprar {[ITEM_NAME]} por {[COST]}?\"\n"
     "Game/Left,<#> games left,Quedan <#> partidas\n";
 
@@ -142,9 +142,8 @@ TEST(Localization, LanguageCodesAreMatchedLeniently) {
     bool accepted;
     const char* language;  // after the call, starting from "en"
   };
-  const Case cases[] = {{"es", true, "es"}, {"ES", true, "es"}, {"es-MX", true, "es"},
-                        {"es_ES", true, "es"}, {"xx", true, "xx"}, {"fr", false, "en"},
-                        {"", false, "en"}};
+  const Case cases[] = {{"es", true, "es"}, {"ES", true, "es"},  {"es-MX", true, "es"}, {"es_ES", true, "es"},
+                        {"xx", true, "xx"}, {"fr", false, "en"}, {"", false, "en"}};
   for (const Case& c : cases) {
     LogCapture log;
     Localization loc;

@@ -15,11 +15,11 @@ TEST(Camera, LetterboxesA916ViewInEveryWindowShape) {
     int w, h;
     RectF view;
   } cases[] = {
-      {1080, 1920, {0, 0, 1080, 1920}},      // the reference screen
-      {540, 960, {0, 0, 540, 960}},          // the default window
-      {1920, 1080, {656, 0, 608, 1080}},     // landscape: bars left and right
-      {1000, 1000, {218, 0, 563, 1000}},     // square
-      {720, 1600, {0, 160, 720, 1280}},      // taller phone: bars above and below
+      {1080, 1920, {0, 0, 1080, 1920}},   // the reference screen
+      {540, 960, {0, 0, 540, 960}},       // the default window
+      {1920, 1080, {656, 0, 608, 1080}},  // landscape: bars left and right
+      {1000, 1000, {218, 0, 563, 1000}},  // square
+      {720, 1600, {0, 160, 720, 1280}},   // taller phone: bars above and below
   };
   for (const Case& c : cases) {
     Camera cam(c.w, c.h);
@@ -32,11 +32,9 @@ TEST(Camera, MapsWorldViewportAndScreenBothWays) {
   struct Case {
     Vec2 world, viewport;
   } cases[] = {
-      {{0, 0}, {0.5f, 0.5f}},
-      {{-2.8125f, -5}, {0, 0}},
-      {{2.8125f, 5}, {1, 1}},
-      {{0, -4.5f}, {0.5f, 0.05f}},  // top of the bottom wall
-      {{0, 6}, {0.5f, 1.1f}},       // where a bullet leaving at the top is lost
+      {{0, 0}, {0.5f, 0.5f}}, {{-2.8125f, -5}, {0, 0}},
+      {{2.8125f, 5}, {1, 1}}, {{0, -4.5f}, {0.5f, 0.05f}},  // top of the bottom wall
+      {{0, 6}, {0.5f, 1.1f}},                               // where a bullet leaving at the top is lost
   };
   for (Vec2 size : {Vec2{1080, 1920}, Vec2{1920, 1080}, Vec2{333, 777}}) {
     Camera cam(static_cast<int>(size.x), static_cast<int>(size.y));

@@ -11,8 +11,7 @@
 
 namespace engine::testing {
 
-ImageDiff compareWithReference(Renderer& renderer, const std::string& name, int tolerance,
-                               double maxBadFraction) {
+ImageDiff compareWithReference(Renderer& renderer, const std::string& name, int tolerance, double maxBadFraction) {
   namespace fs = std::filesystem;
   fs::path reference = fs::path(VX_SOURCE_DIR) / "tests/render/reference" / (name + ".png");
   fs::path actual = fs::path(VX_BINARY_DIR) / (name + ".actual.png");
@@ -28,8 +27,7 @@ ImageDiff compareWithReference(Renderer& renderer, const std::string& name, int 
 
   auto fail = [&](const std::string& why) {
     renderer.savePng(actual);
-    return ImageDiff{false, why + "; actual image: " + actual.string() + " (reference " +
-                                reference.string() + ")"};
+    return ImageDiff{false, why + "; actual image: " + actual.string() + " (reference " + reference.string() + ")"};
   };
   SDL_Surface* loaded = IMG_Load(reference.string().c_str());
   if (!loaded) return fail("no reference image");

@@ -56,9 +56,9 @@ TEST(ParticleSystem, BurstsFireOncePerCycle) {
     float seconds;
     int expectedEmitted;
   } cases[] = {
-      {false, 0.5f, 3},   // burst at 0 only
-      {false, 3.0f, 5},   // 0 and 0.75 s, never again
-      {true, 2.9f, 15},   // 0, 0.75, 1, 1.75, 2, 2.75 s: three cycles of 3 + 2
+      {false, 0.5f, 3},  // burst at 0 only
+      {false, 3.0f, 5},  // 0 and 0.75 s, never again
+      {true, 2.9f, 15},  // 0, 0.75, 1, 1.75, 2, 2.75 s: three cycles of 3 + 2
   };
   for (const Case& c : cases) {
     RenderWorld w;
@@ -147,8 +147,7 @@ TEST(ParticleSystem, SizeAndColourFollowTheirCurves) {
 
 TEST(ParticleSystem, UnknownTrailNumberFallsBackToTheFirst) {
   EXPECT_EQ(particles::bulletTrail(-1).sprite, particles::bulletTrail(0).sprite);
-  EXPECT_EQ(particles::bulletTrail(particles::bulletTrailCount()).sprite,
-            particles::bulletTrail(0).sprite);
+  EXPECT_EQ(particles::bulletTrail(particles::bulletTrailCount()).sprite, particles::bulletTrail(0).sprite);
   EXPECT_NE(particles::bulletTrail(1).sprite, particles::bulletTrail(0).sprite);
 }
 

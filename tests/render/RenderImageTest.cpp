@@ -28,8 +28,7 @@ void buildPlayScene(RenderWorld& w) {
   arrow.addComponent<SpriteRenderer>("Sprites/arrow", Vec2{0.4f, 1.6f}, SortingLayer::Default, 2);
   auto& guide = w.scene().createObject("guide", &arrow.transform());
   guide.transform().setLocalPosition({0, 0.6f, 0});
-  auto& g = guide.addComponent<SpriteRenderer>("Sprites/aim_guide", Vec2{0.16f, 3},
-                                               SortingLayer::Default, 1);
+  auto& g = guide.addComponent<SpriteRenderer>("Sprites/aim_guide", Vec2{0.16f, 3}, SortingLayer::Default, 1);
   g.setPivot({0.5f, 0});
   g.setColor(Color::white().withAlpha(0.66f));
 
@@ -91,17 +90,29 @@ TEST(RenderImage, GalleryOfAllArtMatchesReference) {
     const char* path;
     Vec2 size;
   } art[] = {
-      {"Sprites/clock", {1, 1}}, {"Sprites/clock_90", {1, 1}}, {"Sprites/clock_180", {1, 1}},
-      {"Sprites/clock_random", {1, 1}}, {"Sprites/clock_swing", {1, 1}},
-      {"Sprites/barrel_drag", {1, 1}}, {"Sprites/drag_center", {0.3f, 0.3f}},
-      {"Sprites/direction_cw", {1.4f, 1.4f}}, {"Sprites/arrow", {0.4f, 1.6f}},
-      {"Sprites/shooting_glow", {1.4f, 1.4f}}, {"Sprites/saw", {1, 1}},
-      {"Sprites/sword", {0.3f, 1.6f}}, {"Sprites/morning_star", {0.8f, 0.8f}},
-      {"Sprites/morning_star_chain", {0.12f, 1}}, {"Sprites/portal_red", {0.8f, 0.8f}},
-      {"Sprites/portal_blue", {0.8f, 0.8f}}, {"Sprites/dart_launcher", {0.6f, 0.9f}},
-      {"Sprites/dart", {0.25f, 1}}, {"Sprites/death_ray_emitter", {0.8f, 0.8f}},
-      {"Sprites/death_ray_beam", {0.3f, 1}}, {"Sprites/star", {0.6f, 0.6f}},
-      {"Sprites/gem", {0.6f, 0.6f}}, {"Sprites/aim_guide", {0.16f, 1.2f}},
+      {"Sprites/clock", {1, 1}},
+      {"Sprites/clock_90", {1, 1}},
+      {"Sprites/clock_180", {1, 1}},
+      {"Sprites/clock_random", {1, 1}},
+      {"Sprites/clock_swing", {1, 1}},
+      {"Sprites/barrel_drag", {1, 1}},
+      {"Sprites/drag_center", {0.3f, 0.3f}},
+      {"Sprites/direction_cw", {1.4f, 1.4f}},
+      {"Sprites/arrow", {0.4f, 1.6f}},
+      {"Sprites/shooting_glow", {1.4f, 1.4f}},
+      {"Sprites/saw", {1, 1}},
+      {"Sprites/sword", {0.3f, 1.6f}},
+      {"Sprites/morning_star", {0.8f, 0.8f}},
+      {"Sprites/morning_star_chain", {0.12f, 1}},
+      {"Sprites/portal_red", {0.8f, 0.8f}},
+      {"Sprites/portal_blue", {0.8f, 0.8f}},
+      {"Sprites/dart_launcher", {0.6f, 0.9f}},
+      {"Sprites/dart", {0.25f, 1}},
+      {"Sprites/death_ray_emitter", {0.8f, 0.8f}},
+      {"Sprites/death_ray_beam", {0.3f, 1}},
+      {"Sprites/star", {0.6f, 0.6f}},
+      {"Sprites/gem", {0.6f, 0.6f}},
+      {"Sprites/aim_guide", {0.16f, 1.2f}},
   };
   int i = 0;
   for (const Art& a : art) {
@@ -114,14 +125,12 @@ TEST(RenderImage, GalleryOfAllArtMatchesReference) {
     char path[32];
     std::snprintf(path, sizeof path, "BulletCharacters/%03d", c);
     // Drawn twice their size so faces can be checked; true size is 0.28.
-    w.sprite(path, {-2.4f + (c % 6) * 0.95f, c < 6 ? -2.75f : -3.3f},
-             {0.56f, 0.56f});
+    w.sprite(path, {-2.4f + (c % 6) * 0.95f, c < 6 ? -2.75f : -3.3f}, {0.56f, 0.56f});
   }
-  const char* parts[] = {"glow", "spark", "smoke", "star", "gem_shard", "ring", "confetti",
-                         "heart", "bubble", "diamond"};
+  const char* parts[] = {"glow", "spark",    "smoke", "star",   "gem_shard",
+                         "ring", "confetti", "heart", "bubble", "diamond"};
   for (int p = 0; p < 10; ++p) {
-    auto& go = w.sprite(std::string("Sprites/Particles/") + parts[p], {-2.5f + p * 0.55f, -4.45f},
-                        {0.45f, 0.45f});
+    auto& go = w.sprite(std::string("Sprites/Particles/") + parts[p], {-2.5f + p * 0.55f, -4.45f}, {0.45f, 0.45f});
     go.getComponent<SpriteRenderer>()->setColor(Color::hex(0xffc93c));
   }
   w.draw();
@@ -155,11 +164,9 @@ TEST(RenderImage, CanvasDrawingMatchesReference) {
   wrapped.size = 64;
   wrapped.wrapWidth = 900;
   wrapped.color = Color::hex(0xfff4d6);
-  r.drawText("Tap to shoot: the bullet flies along the arrow into the next clock.", Space::Canvas,
-             {90, 1400}, wrapped);
+  r.drawText("Tap to shoot: the bullet flies along the arrow into the next clock.", Space::Canvas, {90, 1400}, wrapped);
   const float border[4] = {40, 40, 40, 40};
-  r.drawNineSlice(r.texture("Sprites/clock"), Space::Canvas, {650, 1750, 360, 140}, border, 1,
-                  Color::white());
+  r.drawNineSlice(r.texture("Sprites/clock"), Space::Canvas, {650, 1750, 360, 140}, border, 1, Color::white());
   r.endFrame();
   auto diff = testing::compareWithReference(r, "canvas");
   EXPECT_TRUE(diff.ok) << diff.message;
@@ -167,8 +174,7 @@ TEST(RenderImage, CanvasDrawingMatchesReference) {
   Vec2 box = r.measureText("Level 12", title);
   EXPECT_GT(box.x, 300);
   EXPECT_NEAR(box.y, 140, 15);
-  Vec2 two = r.measureText("Tap to shoot: the bullet flies along the arrow into the next clock.",
-                           wrapped);
+  Vec2 two = r.measureText("Tap to shoot: the bullet flies along the arrow into the next clock.", wrapped);
   EXPECT_LE(two.x, 900);
   EXPECT_GT(two.y, 2 * 64) << "wraps onto more lines";
 }

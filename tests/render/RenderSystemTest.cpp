@@ -15,8 +15,8 @@ using testing::RenderWorld;
 std::vector<std::string> drawOrder(RenderSystem& system) {
   std::vector<std::string> names;
   for (const auto& item : system.collect()) {
-    const Component* c = item.sprite ? static_cast<const Component*>(item.sprite)
-                                     : static_cast<const Component*>(item.particles);
+    const Component* c =
+        item.sprite ? static_cast<const Component*>(item.sprite) : static_cast<const Component*>(item.particles);
     names.push_back(c->gameObject().name());
   }
   return names;
@@ -29,9 +29,8 @@ TEST(RenderSystem, SortsByLayerThenOrderThenCreation) {
     SortingLayer layer;
     int order;
   } entries[] = {
-      {"fgA", SortingLayer::Foreground, 0}, {"bg", SortingLayer::Background, 5},
-      {"def2", SortingLayer::Default, 2},   {"defA", SortingLayer::Default, 0},
-      {"ui", SortingLayer::WorldUI, -9},    {"defB", SortingLayer::Default, 0},
+      {"fgA", SortingLayer::Foreground, 0},  {"bg", SortingLayer::Background, 5}, {"def2", SortingLayer::Default, 2},
+      {"defA", SortingLayer::Default, 0},    {"ui", SortingLayer::WorldUI, -9},   {"defB", SortingLayer::Default, 0},
       {"defNeg", SortingLayer::Default, -1},
   };
   for (const Entry& e : entries) {
@@ -55,11 +54,9 @@ TEST(RenderSystem, SkipsWhatIsNotShown) {
   auto& child = w.scene().createObject("childOfInactive", &parent.transform());
   child.addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
   parent.setActive(false);
-  w.scene().createObject("hidden").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1})
-      .setVisible(false);
+  w.scene().createObject("hidden").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1}).setVisible(false);
   w.scene().createObject("noArt").addComponent<SpriteRenderer>("", Vec2{1, 1});
-  auto& clear = w.scene().createObject("transparent").addComponent<SpriteRenderer>("Sprites/clock",
-                                                                                 Vec2{1, 1});
+  auto& clear = w.scene().createObject("transparent").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
   clear.setColor(Color::white().withAlpha(0));
   w.scene().createObject("idleFx").addComponent<ParticleSystem>();  // no particles yet
   w.scene().createObject("shown").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});

@@ -19,7 +19,7 @@ namespace {
 using engine::PreferenceStore;
 
 constexpr int kRounds = 6;
-constexpr int kMaxAcksPerRound = 40;   // keeps the whole test to a few hundred synced writes
+constexpr int kMaxAcksPerRound = 40;    // keeps the whole test to a few hundred synced writes
 constexpr int kMaxExtraDelayUs = 3000;  // lands the kill anywhere inside a write
 
 std::string keyOf(int i) { return "key" + std::to_string(i); }

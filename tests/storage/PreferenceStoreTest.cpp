@@ -76,8 +76,7 @@ class PreferenceStoreTest : public StorageTest {
   void checkReads(const PreferenceStore& store, const char* where) {
     for (const ReadCase& c : kReads) {
       lines_.clear();
-      SCOPED_TRACE(std::string(where) + ": key " + c.key + " read as type " +
-                   std::to_string(static_cast<int>(c.as)));
+      SCOPED_TRACE(std::string(where) + ": key " + c.key + " read as type " + std::to_string(static_cast<int>(c.as)));
       EXPECT_EQ(read(store, c), c.expected);
       EXPECT_EQ(count(LogLevel::Warn), c.warns ? 1 : 0) << allLines();
       if (c.warns && !lines_.empty()) {

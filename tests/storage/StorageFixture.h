@@ -40,9 +40,8 @@ class StorageTest : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::vector<std::pair<engine::LogLevel, std::string>> lines_;
-  engine::ScopedLogSink sink_{[this](engine::LogLevel level, std::string_view text) {
-    lines_.emplace_back(level, std::string(text));
-  }};
+  engine::ScopedLogSink sink_{
+      [this](engine::LogLevel level, std::string_view text) { lines_.emplace_back(level, std::string(text)); }};
 };
 
 }  // namespace storage_test

@@ -24,12 +24,16 @@ class EnvKey {
  public:
   explicit EnvKey(const char* value) {
     if (const char* old = getenv(kEnvVar)) old_ = old;
-    if (value) setenv(kEnvVar, value, 1);
-    else unsetenv(kEnvVar);
+    if (value)
+      setenv(kEnvVar, value, 1);
+    else
+      unsetenv(kEnvVar);
   }
   ~EnvKey() {
-    if (old_) setenv(kEnvVar, old_->c_str(), 1);
-    else unsetenv(kEnvVar);
+    if (old_)
+      setenv(kEnvVar, old_->c_str(), 1);
+    else
+      unsetenv(kEnvVar);
   }
 
  private:
@@ -113,8 +117,7 @@ TEST_F(VerifiedPreferenceStoreTest, KeyFileIsMadeOncePrivateAndReadBack) {
   std::vector<unsigned char> first = VerifiedPreferenceStore::loadKey(dir_ / "data");
   const fs::path file = dir_ / "data" / "verify.key";
   ASSERT_TRUE(fs::exists(file));
-  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(first.size(), 32u);
 
   {
@@ -140,8 +143,7 @@ TEST_F(VerifiedPreferenceStoreTest, DamagedKeyFileIsReplacedWithOneLine) {
     EXPECT_EQ(key.size(), 32u);
     EXPECT_EQ(count(LogLevel::Warn), 1) << allLines();
     EXPECT_EQ(VerifiedPreferenceStore::loadKey(dir_), key);  // the replacement is kept
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   }
 }
 

@@ -114,12 +114,14 @@ TEST(TweenLifetime, StopsHandlesAndCallbacks) {
   tween::stop(go, first);
   EXPECT_FALSE(tween::isRunning(go, first));
   // The stopped tween's slot is reused; its old handle must not reach the new tween.
-  TweenHandle second = tween::scaleTo(go, {2, 2, 2}, {.duration = 0.5f, .onComplete = [&] {
-    events.push_back("scaled");
-    // Chained from a callback: advances from the next frame on.
-    tween::moveTo(go, {3, 0, 0}, {.duration = 0.5f, .ease = Ease::Linear,
-                                  .onComplete = [&] { events.push_back("moved"); }});
-  }});
+  TweenHandle second = tween::scaleTo(
+      go, {2, 2, 2}, {.duration = 0.5f, .onComplete = [&] {
+                        events.push_back("scaled");
+                        // Chained from a callback: advances from the next frame on.
+                        tween::moveTo(go, {3, 0, 0}, {.duration = 0.5f, .ease = Ease::Linear, .onComplete = [&] {
+                                                        events.push_back("moved");
+                                                      }});
+                      }});
   EXPECT_NE(first, second);
   tween::stop(go, first);
   EXPECT_TRUE(tween::isRunning(go, second));
@@ -131,8 +133,7 @@ TEST(TweenLifetime, StopsHandlesAndCallbacks) {
   e.frames(1, 0.25f);
   EXPECT_EQ(events, (std::vector<std::string>{"scaled", "moved"}));
   // stopAll, and loops never complete.
-  tween::rotateBy(go, {0, 0, 90},
-                  {.loop = LoopType::Loop, .onComplete = [&] { events.push_back("x"); }});
+  tween::rotateBy(go, {0, 0, 90}, {.loop = LoopType::Loop, .onComplete = [&] { events.push_back("x"); }});
   tween::moveBy(go, {1, 0, 0}, {.loop = LoopType::PingPong});
   e.frames(20, 0.25f);
   EXPECT_EQ(tween::count(go), 2);
@@ -147,11 +148,9 @@ TEST(TweenLifetime, SteadyStateStepsAllocateNothing) {
   for (int i = 0; i < 20; ++i) objects.push_back(&e.scene().createObject("o" + std::to_string(i)));
   float alpha = 0;
   for (GameObject* go : objects) {
-    tween::rotateBy(*go, {0, 0, -360},
-                    {.duration = 2, .ease = Ease::Linear, .loop = LoopType::Loop});
+    tween::rotateBy(*go, {0, 0, -360}, {.duration = 2, .ease = Ease::Linear, .loop = LoopType::Loop});
     tween::moveBy(*go, {1, 2, 0}, {.duration = 0.7f, .delay = 0.3f, .loop = LoopType::PingPong});
-    tween::valueTo(*go, 0, 1, [&alpha](float v) { alpha = v; },
-                   {.duration = 0.4f, .loop = LoopType::Loop});
+    tween::valueTo(*go, 0, 1, [&alpha](float v) { alpha = v; }, {.duration = 0.4f, .loop = LoopType::Loop});
   }
   e.frames(1);
   long before = gAllocations.load();

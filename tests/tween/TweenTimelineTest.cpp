@@ -29,17 +29,36 @@ struct LoopCase {
 // A 1 s linear slide by +1 x with a 0.5 s delay, sampled on both sides of each boundary.
 TEST(TweenTimeline, LoopKindsWithADelayBeforeEveryRun) {
   const LoopCase cases[] = {
-      {"none", LoopType::None,
-       {{0.25, 0}, {0.5, 0}, {0.75, 0.25f}, {1.25, 0.75f}, {1.5, 1}, {1.75, 1}, {3.0, 1}}, false},
+      {"none",
+       LoopType::None,
+       {{0.25, 0}, {0.5, 0}, {0.75, 0.25f}, {1.25, 0.75f}, {1.5, 1}, {1.75, 1}, {3.0, 1}},
+       false},
       // Back to the start at each end, then the delay again.
-      {"loop", LoopType::Loop,
-       {{0.75, 0.25f}, {1.25, 0.75f}, {1.5, 0}, {1.75, 0}, {2.0, 0}, {2.25, 0.25f}, {2.75, 0.75f},
-        {3.0, 0}, {3.75, 0.25f}},
+      {"loop",
+       LoopType::Loop,
+       {{0.75, 0.25f},
+        {1.25, 0.75f},
+        {1.5, 0},
+        {1.75, 0},
+        {2.0, 0},
+        {2.25, 0.25f},
+        {2.75, 0.75f},
+        {3.0, 0},
+        {3.75, 0.25f}},
        true},
       // Out, wait, back, wait, out.
-      {"ping-pong", LoopType::PingPong,
-       {{1.25, 0.75f}, {1.5, 1}, {1.75, 1}, {2.0, 1}, {2.25, 0.75f}, {2.75, 0.25f}, {3.0, 0},
-        {3.25, 0}, {3.5, 0}, {3.75, 0.25f}},
+      {"ping-pong",
+       LoopType::PingPong,
+       {{1.25, 0.75f},
+        {1.5, 1},
+        {1.75, 1},
+        {2.0, 1},
+        {2.25, 0.75f},
+        {2.75, 0.25f},
+        {3.0, 0},
+        {3.25, 0},
+        {3.5, 0},
+        {3.75, 0.25f}},
        true},
   };
   for (const LoopCase& c : cases) {
@@ -47,9 +66,9 @@ TEST(TweenTimeline, LoopKindsWithADelayBeforeEveryRun) {
     TweenEngine e;
     GameObject& go = e.scene().createObject("slider");
     int completions = 0;
-    TweenHandle h = tween::moveBy(go, {1, 0, 0},
-                                  {.duration = 1, .delay = 0.5f, .ease = Ease::Linear,
-                                   .loop = c.loop, .onComplete = [&] { ++completions; }});
+    TweenHandle h = tween::moveBy(
+        go, {1, 0, 0},
+        {.duration = 1, .delay = 0.5f, .ease = Ease::Linear, .loop = c.loop, .onComplete = [&] { ++completions; }});
     ASSERT_TRUE(h);
     for (const Sample& s : c.samples) {
       e.runUntil(s.time);
@@ -63,8 +82,7 @@ TEST(TweenTimeline, LoopKindsWithADelayBeforeEveryRun) {
 TEST(TweenTimeline, SpinAtConstantSpeedRepeatsWithoutDrift) {
   TweenEngine e;
   GameObject& clock = e.scene().createObject("clock");
-  tween::rotateBy(clock, {0, 0, -360},
-                  {.duration = 2, .ease = Ease::Linear, .loop = LoopType::Loop});
+  tween::rotateBy(clock, {0, 0, -360}, {.duration = 2, .ease = Ease::Linear, .loop = LoopType::Loop});
   for (int i = 0; i < 40 * 60; ++i) e.loop.runFrame(1.0f / 60);  // 20 turns at 60 Hz
   EXPECT_NEAR(zAngle(clock), 0, 1e-2f);
   for (int i = 0; i < 30; ++i) e.loop.runFrame(1.0f / 60);
@@ -75,8 +93,7 @@ TEST(TweenTimeline, TimeScaleSlowsGameTweensButNotRealTimeOnes) {
   TweenEngine e;
   GameObject& clock = e.scene().createObject("clock");
   GameObject& panel = e.scene().createObject("panel");
-  tween::rotateBy(clock, {0, 0, -360},
-                  {.duration = 2, .ease = Ease::Linear, .loop = LoopType::Loop});
+  tween::rotateBy(clock, {0, 0, -360}, {.duration = 2, .ease = Ease::Linear, .loop = LoopType::Loop});
   tween::moveBy(panel, {1, 0, 0}, {.duration = 2, .ease = Ease::Linear, .useRealTime = true});
   e.time.setTimeScale(0.3f);
   e.frames(4, 0.25f);  // 1 s real, 0.3 s game
@@ -106,8 +123,7 @@ TEST(TweenTimeline, ZeroOrNegativeDurationJumpsToTheEndAtTheNextStep) {
     TweenEngine e;
     GameObject& go = e.scene().createObject("go");
     int completions = 0;
-    tween::moveBy(go, {1, 0, 0},
-                  {.duration = c.duration, .loop = c.loop, .onComplete = [&] { ++completions; }});
+    tween::moveBy(go, {1, 0, 0}, {.duration = c.duration, .loop = c.loop, .onComplete = [&] { ++completions; }});
     EXPECT_EQ(go.transform().position().x, 0) << "nothing happens before the next step";
     for (float x : c.xAfterFrames) {
       e.frames(1);
@@ -120,8 +136,7 @@ TEST(TweenTimeline, ZeroOrNegativeDurationJumpsToTheEndAtTheNextStep) {
 TEST(TweenTimeline, RelativeTweensTakeTheirStartWhenTheyBeginAfterTheDelay) {
   TweenEngine e;
   GameObject& go = e.scene().createObject("go");
-  tween::moveBy(go, {1, 0, 0},
-                {.duration = 1, .delay = 0.5f, .ease = Ease::Linear, .loop = LoopType::Loop});
+  tween::moveBy(go, {1, 0, 0}, {.duration = 1, .delay = 0.5f, .ease = Ease::Linear, .loop = LoopType::Loop});
   e.runUntil(0.25);
   go.transform().setPosition({5, 0, 0});  // moved by someone else during the delay
   e.runUntil(1.0);
@@ -174,11 +189,20 @@ TEST(TweenTimeline, AbsoluteTweensPassTheMidpointAndEndOnTheirTarget) {
   };
   const TweenParams linear{.duration = 1, .ease = Ease::Linear};
   const Case cases[] = {
-      {"move to world point", [&](GameObject& g) { tween::moveTo(g, {4, -2, 0}, linear); },
+      {"move to world point",
+       [&](GameObject& g) {
+         tween::moveTo(g, {4, -2, 0}, linear);
+       },
        [](GameObject& g) { return g.transform().position().x; }, 3, 4},
-      {"rotate to world angles", [&](GameObject& g) { tween::rotateTo(g, {0, 0, 150}, linear); },
+      {"rotate to world angles",
+       [&](GameObject& g) {
+         tween::rotateTo(g, {0, 0, 150}, linear);
+       },
        [](GameObject& g) { return zAngle(g); }, 90, 150},
-      {"scale to", [&](GameObject& g) { tween::scaleTo(g, {0, 0, 1}, linear); },
+      {"scale to",
+       [&](GameObject& g) {
+         tween::scaleTo(g, {0, 0, 1}, linear);
+       },
        [](GameObject& g) { return g.transform().localScale().y; }, 0.5f, 0},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,7 @@ namespace engine::testing {
 namespace {
 
 struct DrawScene : UiEngine {
-  std::unique_ptr<Renderer> renderer =
-      Renderer::createOffscreen(108, 192, std::string(VX_SOURCE_DIR) + "/resources");
+  std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(108, 192, std::string(VX_SOURCE_DIR) + "/resources");
   RectTransform& root = canvas();
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;

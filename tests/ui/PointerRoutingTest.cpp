@@ -69,8 +69,12 @@ TEST(PointerRouting, TopmostTargetTable) {
       {"empty canvas reaches the play area", nullptr, {900, 100}, "PlayArea"},
       {"grouped button", nullptr, {200, 900}, "grouped"},
       {"group without blocksRaycasts lets it through",
-       [](RoutingScene& s) { s.group->setBlocksRaycasts(false); }, {200, 900}, "PlayArea"},
-      {"non-interactable group still blocks", [](RoutingScene& s) { s.group->setInteractable(false); }, {200, 900},
+       [](RoutingScene& s) { s.group->setBlocksRaycasts(false); },
+       {200, 900},
+       "PlayArea"},
+      {"non-interactable group still blocks",
+       [](RoutingScene& s) { s.group->setInteractable(false); },
+       {200, 900},
        "grouped"},
       {"row inside the viewport", nullptr, {200, 1480}, "row"},
       {"row clipped by the viewport", nullptr, {200, 1600}, "PlayArea"},
@@ -80,16 +84,21 @@ TEST(PointerRouting, TopmostTargetTable) {
          RectTransform& top = s.e.canvas(5);
          s.button("overlay", top, {0, 0, 1080, 600});
        },
-       {200, 200}, "overlay"},
+       {200, 200},
+       "overlay"},
       {"a lower canvas stays below",
        [](RoutingScene& s) {
          RectTransform& under = s.e.canvas(-5);
          s.button("under", under, {0, 0, 1080, 600});
        },
-       {200, 200}, "lower"},
+       {200, 200},
+       "lower"},
       {"a backdrop without a handler keeps the press from the world",
-       [](RoutingScene& s) { UiEngine::box("backdrop", s.root, {0, 0, 1080, 1920}).gameObject().addComponent<Image>(); },
-       {900, 100}, "backdrop"},
+       [](RoutingScene& s) {
+         UiEngine::box("backdrop", s.root, {0, 0, 1080, 1920}).gameObject().addComponent<Image>();
+       },
+       {900, 100},
+       "backdrop"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +112,9 @@ TEST(PointerRouting, BackdropStopsTheClickReachingTheWorld) {
   RoutingScene s;
   s.e.tap({900, 100});
   EXPECT_EQ(s.world->clicks, 1);
-  UiEngine::box("backdrop", s.root, {0, 0, 1080, 1920}).gameObject().addComponent<Image>("", Color::black().withAlpha(0.5f));
+  UiEngine::box("backdrop", s.root, {0, 0, 1080, 1920})
+      .gameObject()
+      .addComponent<Image>("", Color::black().withAlpha(0.5f));
   s.e.tap({900, 100});
   EXPECT_EQ(s.world->clicks, 1);
 }

@@ -14,8 +14,8 @@ namespace {
       std::fabs(got.h - want.h) < eps)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got {" << got.x << ", " << got.y << ", " << got.w << ", " << got.h
-                                       << "} want {" << want.x << ", " << want.y << ", " << want.w << ", "
-                                       << want.h << "}";
+                                       << "} want {" << want.x << ", " << want.y << ", " << want.w << ", " << want.h
+                                       << "}";
 }
 
 struct LayoutCase {
@@ -28,11 +28,32 @@ struct LayoutCase {
 TEST(RectLayout, AnchorsAndPivotsAtSeveralCanvasSizes) {
   const LayoutCase cases[] = {
       {"centred box", {1080, 1920}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {440, 910, 200, 100}},
-      {"centred box, small canvas", {540, 960}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {170, 430, 200, 100}},
+      {"centred box, small canvas",
+       {540, 960},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {200, 100},
+       {0, 0},
+       {170, 430, 200, 100}},
       {"top-left pivot, offset", {1080, 1920}, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {10, 20, 100, 50}},
       {"bottom-right corner", {1080, 1920}, {1, 1}, {1, 1}, {1, 1}, {300, 120}, {-20, -40}, {760, 1760, 300, 120}},
-      {"full stretch with margins", {1080, 1920}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {50, 100, 980, 1720}},
-      {"full stretch, wide canvas", {1920, 1080}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-100, -200}, {0, 0}, {50, 100, 1820, 880}},
+      {"full stretch with margins",
+       {1080, 1920},
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {-100, -200},
+       {0, 0},
+       {50, 100, 980, 1720}},
+      {"full stretch, wide canvas",
+       {1920, 1080},
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {-100, -200},
+       {0, 0},
+       {50, 100, 1820, 880}},
       {"bottom bar", {1080, 1920}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, {0, 0}, {0, 1720, 1080, 200}},
       {"bottom bar, tall canvas", {1080, 2400}, {0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, {0, 0}, {0, 2200, 1080, 200}},
   };

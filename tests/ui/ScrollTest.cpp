@@ -140,7 +140,8 @@ TEST(SnapCarousel, SnapsToTheNearestPageAfterADrag) {
     EXPECT_EQ(s.changes, c.page ? std::vector<int>{c.page} : std::vector<int>{});
     // The page in view is the one whose centre is the viewport's.
     s.e.ui.layout();
-    EXPECT_FLOAT_EQ(s.e.scene().find("page" + std::to_string(c.page))->getComponent<RectTransform>()->canvasCentre().x, 540);
+    EXPECT_FLOAT_EQ(s.e.scene().find("page" + std::to_string(c.page))->getComponent<RectTransform>()->canvasCentre().x,
+                    540);
   }
 }
 

@@ -176,7 +176,7 @@ TEST(CurvedAnimation, FliesTwentyFiveStepsThenEndsOneStepAfterEndCall) {
   EXPECT_EQ(f.endStep - begin, 26);
   Vec3 p = f.anim->transform().position();
   EXPECT_NEAR(p.y, 1000 * 0.96f * 0.96f, 0.5f);  // the last point lies short of the target
-  EXPECT_EQ(p.z, 3);  // placed at the start, then only x and y move
+  EXPECT_EQ(p.z, 3);                             // placed at the start, then only x and y move
   EXPECT_FALSE(f.anim->endCall);
   EXPECT_FALSE(f.anim->AnimatedNum);
 }

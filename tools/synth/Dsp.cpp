@@ -5,9 +5,7 @@
 
 namespace synth {
 
-int sampleCount(float seconds) {
-  return std::max(0, static_cast<int>(std::lround(seconds * kRate)));
-}
+int sampleCount(float seconds) { return std::max(0, static_cast<int>(std::lround(seconds * kRate))); }
 
 Buffer silence(float seconds) { return Buffer(static_cast<size_t>(sampleCount(seconds)), 0.0f); }
 
@@ -46,12 +44,8 @@ float Osc::next(float hz) {
   float t = phase_;
   float out = 0;
   switch (wave_) {
-    case Wave::Sine:
-      out = std::sin(2.0f * kPi * t);
-      break;
-    case Wave::Saw:
-      out = 2.0f * t - 1.0f - polyBlep(t, dt);
-      break;
+    case Wave::Sine: out = std::sin(2.0f * kPi * t); break;
+    case Wave::Saw: out = 2.0f * t - 1.0f - polyBlep(t, dt); break;
     case Wave::Square: {
       out = (t < 0.5f ? 1.0f : -1.0f) + polyBlep(t, dt) - polyBlep(std::fmod(t + 0.5f, 1.0f), dt);
       break;
@@ -137,8 +131,7 @@ void fadeEdges(Buffer& b, float inSeconds, float outSeconds) {
   size_t in = std::min(b.size(), static_cast<size_t>(sampleCount(inSeconds)));
   size_t out = std::min(b.size(), static_cast<size_t>(sampleCount(outSeconds)));
   for (size_t i = 0; i < in; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(in);
-  for (size_t i = 0; i < out; ++i)
-    b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+  for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
 }
 
 }  // namespace synth

@@ -11,8 +11,7 @@ namespace {
 float timeAt(size_t i) { return static_cast<float>(i) / kRate; }
 
 // A decaying tone with an optional exponential pitch glide.
-Buffer tone(Wave wave, float hz, float hzEnd, float glideSeconds, float attack, float tau,
-            float seconds) {
+Buffer tone(Wave wave, float hz, float hzEnd, float glideSeconds, float attack, float tau, float seconds) {
   Buffer b = silence(seconds);
   Osc osc(wave, wave == Wave::Triangle ? 0.25f : 0.0f);
   for (size_t i = 0; i < b.size(); ++i) {
@@ -23,15 +22,14 @@ Buffer tone(Wave wave, float hz, float hzEnd, float glideSeconds, float attack, 
 }
 
 // A noise burst through a band-pass whose centre glides from hz to hzEnd.
-Buffer noiseBurst(uint32_t seed, float hz, float hzEnd, float glideSeconds, float q, float attack,
-                  float tau, float seconds) {
+Buffer noiseBurst(uint32_t seed, float hz, float hzEnd, float glideSeconds, float q, float attack, float tau,
+                  float seconds) {
   Buffer b = silence(seconds);
   Noise n(seed);
   Svf f;
   for (size_t i = 0; i < b.size(); ++i) {
     float t = timeAt(i);
-    b[i] =
-        f.bandpass(n.next(), glide(t, hz, hzEnd, glideSeconds), q) * pluck(t, attack, tau, seconds);
+    b[i] = f.bandpass(n.next(), glide(t, hz, hzEnd, glideSeconds), q) * pluck(t, attack, tau, seconds);
   }
   return b;
 }
@@ -39,8 +37,7 @@ Buffer noiseBurst(uint32_t seed, float hz, float hzEnd, float glideSeconds, floa
 // Inharmonic partials (ratio, gain, decay) over a fundamental: bells and metal.
 Buffer bell(float hz, std::initializer_list<std::array<float, 3>> partials, float seconds) {
   Buffer b = silence(seconds);
-  for (const auto& p : partials)
-    mixInto(b, tone(Wave::Sine, hz * p[0], hz * p[0], 0, 0.002f, p[2], seconds), 0, p[1]);
+  for (const auto& p : partials) mixInto(b, tone(Wave::Sine, hz * p[0], hz * p[0], 0, 0.002f, p[2], seconds), 0, p[1]);
   return b;
 }
 
@@ -85,9 +82,7 @@ Buffer cannonShot() {
 Buffer hitUnNormalClock() {
   // A barrel catching the bullet: a low thump under a short metallic ring.
   Buffer b = tone(Wave::Sine, 230, 105, 0.06f, 0.001f, 0.05f, 0.35f);
-  mixInto(b,
-          bell(610, {{1.0f, 0.35f, 0.11f}, {2.57f, 0.25f, 0.07f}, {3.93f, 0.18f, 0.045f}}, 0.35f),
-          0);
+  mixInto(b, bell(610, {{1.0f, 0.35f, 0.11f}, {2.57f, 0.25f, 0.07f}, {3.93f, 0.18f, 0.045f}}, 0.35f), 0);
   mixInto(b, noiseBurst(41, 1800, 900, 0.03f, 1.2f, 0.0005f, 0.012f, 0.05f), 0, 0.5f);
   return b;
 }
@@ -103,12 +98,10 @@ Buffer arpeggio(std::initializer_list<int> notes, float step, float tau, float s
   Buffer b = silence(seconds);
   float start = 0;
   for (int note : notes) {
-    Buffer n = tone(Wave::Triangle, midiHz(static_cast<float>(note)),
-                    midiHz(static_cast<float>(note)), 0, 0.004f, tau, seconds - start);
-    mixInto(n,
-            tone(Wave::Sine, midiHz(note + 12.0f), midiHz(note + 12.0f), 0, 0.004f, tau * 0.6f,
-                 seconds - start),
-            0, 0.25f);
+    Buffer n = tone(Wave::Triangle, midiHz(static_cast<float>(note)), midiHz(static_cast<float>(note)), 0, 0.004f, tau,
+                    seconds - start);
+    mixInto(n, tone(Wave::Sine, midiHz(note + 12.0f), midiHz(note + 12.0f), 0, 0.004f, tau * 0.6f, seconds - start), 0,
+            0.25f);
     mixInto(b, n, at(start));
     start += step;
   }
@@ -126,16 +119,14 @@ Buffer passLevelWithStar() {
   Buffer b = arpeggio({72, 76, 79, 84, 88, 91}, 0.07f, 0.3f, 1.5f);
   // The held chord and a shower of sparkles mark the star.
   for (int note : {84, 88, 91})
-    mixInto(b,
-            tone(Wave::Sine, midiHz(static_cast<float>(note)), midiHz(static_cast<float>(note)), 0,
-                 0.01f, 0.45f, 1.05f),
-            at(0.45f), 0.3f);
+    mixInto(
+        b, tone(Wave::Sine, midiHz(static_cast<float>(note)), midiHz(static_cast<float>(note)), 0, 0.01f, 0.45f, 1.05f),
+        at(0.45f), 0.3f);
   Noise r(67);
   for (int k = 0; k < 14; ++k) {
     float start = 0.42f + 0.06f * static_cast<float>(k) + r.uniform(0, 0.03f);
     float hz = r.uniform(2600, 5200);
-    mixInto(b, tone(Wave::Sine, hz, hz, 0, 0.001f, 0.04f, 0.15f), at(start),
-            0.22f * expDecay(start - 0.42f, 0.6f));
+    mixInto(b, tone(Wave::Sine, hz, hz, 0, 0.001f, 0.04f, 0.15f), at(start), 0.22f * expDecay(start - 0.42f, 0.6f));
   }
   echo(b, 0.11f, 0.3f, 0.2f);
   fadeEdges(b, 0, 0.08f);
@@ -154,10 +145,9 @@ Buffer gameOver() {
     Svf f;
     for (size_t i = 0; i < n.size(); ++i) {
       float t = timeAt(i);
-      float vib =
-          k == 3 ? std::sin(2 * kPi * 5.5f * t) * 0.4f * std::min(1.0f, t / 0.2f) - t * 0.6f : 0;
-      float env = k == 3 ? adsr(t, 0.01f, 0.2f, 0.6f, 0.25f, len - 0.25f)
-                         : adsr(t, 0.01f, 0.08f, 0.7f, 0.03f, len - 0.03f);
+      float vib = k == 3 ? std::sin(2 * kPi * 5.5f * t) * 0.4f * std::min(1.0f, t / 0.2f) - t * 0.6f : 0;
+      float env =
+          k == 3 ? adsr(t, 0.01f, 0.2f, 0.6f, 0.25f, len - 0.25f) : adsr(t, 0.01f, 0.08f, 0.7f, 0.03f, len - 0.03f);
       n[i] = f.lowpass(osc.next(midiHz(notes[k] - 12 + vib)), 1400, 1.2f) * env;
     }
     mixInto(b, n, at(start));
@@ -168,12 +158,8 @@ Buffer gameOver() {
 Buffer cashSound() {
   // The drawer's clank, then the bell: two struck notes with metal overtones.
   Buffer b = noiseBurst(71, 900, 500, 0.03f, 1.5f, 0.0005f, 0.02f, 0.06f);
-  mixInto(b,
-          bell(midiHz(96), {{1.0f, 0.5f, 0.28f}, {2.76f, 0.2f, 0.12f}, {5.4f, 0.1f, 0.05f}}, 0.62f),
-          at(0.07f));
-  mixInto(b,
-          bell(midiHz(100), {{1.0f, 0.5f, 0.3f}, {2.76f, 0.2f, 0.12f}, {5.4f, 0.1f, 0.05f}}, 0.55f),
-          at(0.14f));
+  mixInto(b, bell(midiHz(96), {{1.0f, 0.5f, 0.28f}, {2.76f, 0.2f, 0.12f}, {5.4f, 0.1f, 0.05f}}, 0.62f), at(0.07f));
+  mixInto(b, bell(midiHz(100), {{1.0f, 0.5f, 0.3f}, {2.76f, 0.2f, 0.12f}, {5.4f, 0.1f, 0.05f}}, 0.55f), at(0.14f));
   Noise r(73);
   for (int k = 0; k < 6; ++k) {
     float start = 0.05f + 0.035f * static_cast<float>(k);

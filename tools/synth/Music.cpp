@@ -62,8 +62,7 @@ void hat(Buffer& track, float start, float gain, uint32_t seed) {
   Buffer b = silence(0.06f);
   Noise n(seed);
   Svf f;
-  for (size_t i = 0; i < b.size(); ++i)
-    b[i] = f.highpass(n.next(), 7000) * pluck(timeAt(i), 0.0005f, 0.015f, 0.06f);
+  for (size_t i = 0; i < b.size(); ++i) b[i] = f.highpass(n.next(), 7000) * pluck(timeAt(i), 0.0005f, 0.015f, 0.06f);
   mixInto(track, b, sampleCount(start), gain);
 }
 
@@ -99,8 +98,7 @@ void pad(Buffer& track, float start, const Chord& chord, float seconds) {
     for (float detune : {-0.06f, 0.06f}) {
       Osc o(Wave::Triangle, 0.25f);
       for (size_t i = 0; i < b.size(); ++i)
-        b[i] += o.next(midiHz(static_cast<float>(note) + detune)) *
-                adsr(timeAt(i), 0.15f, 0.3f, 0.7f, 0.3f, seconds);
+        b[i] += o.next(midiHz(static_cast<float>(note) + detune)) * adsr(timeAt(i), 0.15f, 0.3f, 0.7f, 0.3f, seconds);
     }
   }
   mixInto(track, b, sampleCount(start), 0.06f);
@@ -125,8 +123,7 @@ void leadLine(Buffer& track, float barStart, const std::array<int, 8>& notes) {
     if (!notes[k]) continue;
     size_t len = 1;
     while (k + len < notes.size() && !notes[k + len]) ++len;
-    lead(track, barStart + kBeat / 2 * static_cast<float>(k), notes[k],
-         kBeat / 2 * static_cast<float>(len) - 0.03f);
+    lead(track, barStart + kBeat / 2 * static_cast<float>(k), notes[k], kBeat / 2 * static_cast<float>(len) - 0.03f);
   }
 }
 

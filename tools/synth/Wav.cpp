@@ -38,8 +38,7 @@ Levels measure(const Buffer& b) {
     if (std::abs(toPcm(v)) >= 32767) ++l.clipped;
   }
   if (peak > 0) l.peakDb = 20.0f * std::log10(peak);
-  if (sum > 0)
-    l.rmsDb = 10.0f * static_cast<float>(std::log10(sum / static_cast<double>(b.size())));
+  if (sum > 0) l.rmsDb = 10.0f * static_cast<float>(std::log10(sum / static_cast<double>(b.size())));
   return l;
 }
 
@@ -65,8 +64,8 @@ bool writeWav(const std::filesystem::path& file, const Buffer& b) {
 
 std::string describe(const std::string& name, const Levels& l) {
   char line[160];
-  std::snprintf(line, sizeof line, "%-20s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  clipped %d",
-                name.c_str(), l.seconds, l.peakDb, l.rmsDb, l.clipped);
+  std::snprintf(line, sizeof line, "%-20s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  clipped %d", name.c_str(),
+                l.seconds, l.peakDb, l.rmsDb, l.clipped);
   return line;
 }
 

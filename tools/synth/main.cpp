@@ -15,8 +15,7 @@
 
 namespace {
 
-bool emit(const std::filesystem::path& dir, const std::string& name, synth::Buffer b,
-          float peakDb) {
+bool emit(const std::filesystem::path& dir, const std::string& name, synth::Buffer b, float peakDb) {
   synth::normalize(b, synth::dbGain(peakDb));
   synth::Levels l = synth::measure(b);
   std::printf("%s\n", synth::describe(name, l).c_str());
@@ -48,8 +47,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "vx_synth: cannot create %s: %s\n", dir.string().c_str(),
-                 ec.message().c_str());
+    std::fprintf(stderr, "vx_synth: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
     return 1;
   }
   bool ok = true;
