@@ -5,34 +5,33 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/ads/AdMediation.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/alerts/NativeAlerts.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/clock/LocalClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
 #include "engine/core/Trace.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/DeviceKeys.h"
+#include "engine/input/InputRouter.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/AdMediation.h"
-#include "engine/platform/Analytics.h"
-#include "engine/platform/DeviceKeys.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/HouseAds.h"
-#include "engine/platform/InputRouter.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/MobileServices.h"
-#include "engine/platform/NativeAlerts.h"
-#include "engine/platform/ScreenshotShare.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/routines/RoutineRunner.h"
+#include "engine/share/ScreenshotShare.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/text/Localization.h"
 #include "engine/time/FrameLoop.h"
-#include "engine/time/LocalClock.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiSystem.h"
@@ -108,8 +107,6 @@ struct GameRuntime::Impl {
   std::unique_ptr<RenderSystem> render;
   std::unique_ptr<FrameLoop> loop;
   std::unique_ptr<UiSystem> ui;
-  // The platform packages (ads, alerts, share, haptics, keys).
-  std::unique_ptr<MobileServices> mobile;
   std::unique_ptr<HouseAds> ads;
   std::unique_ptr<DesktopAlerts> alerts;
   std::unique_ptr<DesktopScreenshotShare> share;
@@ -218,13 +215,12 @@ struct GameRuntime::Impl {
     } else {
       haptics = std::make_unique<ControllerHaptics>();
     }
-    mobile = std::make_unique<MobileServices>(services);
-    mobile->ads = ads.get();
-    mobile->alerts = alerts.get();
-    mobile->share = share.get();
-    mobile->haptics = haptics.get();
-    mobile->keys = &keys;
-    mobile->isMobilePlatform = config.mobile;
+    services.ads = ads.get();
+    services.alerts = alerts.get();
+    services.share = share.get();
+    services.haptics = haptics.get();
+    services.keys = &keys;
+    services.isMobilePlatform = config.mobile;
   }
 
   // The managers that live for the whole run, and the overlays of the platform packages.

@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameRuntime.h"
+#include "engine/alerts/NativeAlerts.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DeviceKeys.h"
-#include "engine/platform/InputRouter.h"
-#include "engine/platform/NativeAlerts.h"
+#include "engine/input/DeviceKeys.h"
+#include "engine/input/InputRouter.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Gameplay/PlayView.h"
 

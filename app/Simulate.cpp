@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/InputRouter.h"
+#include "engine/input/InputRouter.h"
 #include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/PlayView.h"

@@ -16,15 +16,55 @@ function(vx_warnings target)
   endif()
 endfunction()
 
-# vx_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library whose public include root is the project's top folder, so that headers
-# are included by their layer path ("engine/core/GameObject.h").
+# vx_library(name [INTERFACE] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# One layer: a library whose headers are included by their path from the project's top
+# folder ("engine/core/GameObject.h"). Its include root holds only its own folder, and the
+# roots of the layers it links come with them, so including a header of a layer it does
+# not link fails to build. A layer may link only layers defined before it (lower ones).
 function(vx_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  vx_warnings(${name})
+  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  foreach(dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
+    if(dep MATCHES "^vx_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "${name} links ${dep}, which is not a layer below it")
+    endif()
+  endforeach()
+
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/layers/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+
+  if(ARG_INTERFACE)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${root})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${root})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    vx_warnings(${name})
+  endif()
+
+  set(layers "")
+  foreach(dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
+    if(dep MATCHES "^vx_")
+      list(APPEND layers ${dep})
+    endif()
+  endforeach()
+  list(JOIN layers " " layers)
+  set_property(GLOBAL APPEND PROPERTY VX_LAYER_GRAPH "${name} (${folder}): ${layers}")
+endfunction()
+
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/layers/tests)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${PROJECT_BINARY_DIR}/layers/tests/tests SYMBOLIC)
+
+# Writes the layer graph, lowest first, one line a layer and the layers it links
+# (scripts/layers prints it).
+function(vx_write_layer_graph)
+  get_property(graph GLOBAL PROPERTY VX_LAYER_GRAPH)
+  list(JOIN graph "\n" text)
+  file(WRITE ${PROJECT_BINARY_DIR}/layers.txt "${text}\n")
 endfunction()
 
 # vx_test(name SOURCES ... DEPS ...): one GoogleTest binary; each test case becomes a ctest test.
@@ -33,6 +73,9 @@ function(vx_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Test helpers are included as "tests/<layer>/X.h"; the code under test only through
+  # the layers the test links.
+  target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/layers/tests)
   vx_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")

@@ -24,6 +24,11 @@ class Analytics;
 class Localization;
 class Renderer;
 class LocalClock;
+class AdMediation;
+class NativeAlerts;
+class ScreenshotShare;
+class Haptics;
+class DeviceKeys;
 
 // Told when objects stop being live, so that what they own elsewhere (routines, tweens,
 // bodies) stops with them.
@@ -51,6 +56,14 @@ struct Services {
   Localization* localization = nullptr;
   Renderer* renderer = nullptr;  // absent in headless runs
   LocalClock* clock = nullptr;
+  // The platform's packages: the ad SDK, native alerts, screenshot and share, haptics,
+  // the device keys, and whether the run behaves as on a phone.
+  AdMediation* ads = nullptr;
+  NativeAlerts* alerts = nullptr;
+  ScreenshotShare* share = nullptr;
+  Haptics* haptics = nullptr;
+  DeviceKeys* keys = nullptr;
+  bool isMobilePlatform = false;
 
   std::vector<LifecycleObserver*> observers;
   void addObserver(LifecycleObserver* o) { observers.push_back(o); }

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/Services.h"
-#include "engine/platform/Localization.h"
+#include "engine/text/Localization.h"
 
 namespace engine {
 

@@ -16,7 +16,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Services.h"
-#include "engine/platform/InputRouter.h"
+#include "engine/input/InputRouter.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/ObjectPool.h"
+#include "engine/kit/ObjectPool.h"
 #include "engine/routines/RoutineRunner.h"
 #include "game/Gameplay/BulletController.h"
 #include "game/Gameplay/BulletTrailController.h"

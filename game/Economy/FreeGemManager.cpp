@@ -1,13 +1,12 @@
 #include "game/Economy/FreeGemManager.h"
 
+#include "engine/clock/LocalClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/MobileServices.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
-#include "engine/time/LocalClock.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/Economy/LocalDateText.h"
 #include "game/Gameplay/GameManager.h"
@@ -102,8 +101,7 @@ void FreeGemManager::HandleFreeButton() {
 void FreeGemManager::ClaimReward() { ShowRewardedAd(); }
 
 void FreeGemManager::ShowRewardedAd() {
-  MobileServices* mobile = MobileServices::of(services());
-  if (!mobile || !mobile->isMobilePlatform) {
+  if (!services().isMobilePlatform) {
     HandleHiddenPop();
     GameManager::AddGems(kGemsPerVideo);
     return;

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/clock/LocalClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Localization.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
-#include "engine/time/LocalClock.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Economy/LocalDateText.h"

@@ -7,13 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/MobileServices.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/render/ParticlePresets.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/text/Localization.h"
 #include "game/Economy/StoreSlot.h"
 #include "game/Economy/UIStoreController.h"
 #include "game/Gameplay/GameManager.h"
@@ -27,7 +26,7 @@ using namespace engine;
 namespace {
 
 void haptic(const Services& s, HapticType type) {
-  if (MobileServices* m = MobileServices::of(s); m && m->haptics) m->haptics->play(type);
+  if (s.haptics) s.haptics->play(type);
 }
 
 void playCue(Sound SoundManager::*cue) {

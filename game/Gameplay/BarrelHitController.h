@@ -3,7 +3,7 @@
 // particles have played.
 
 #include "engine/core/Component.h"
-#include "engine/platform/ObjectPool.h"
+#include "engine/kit/ObjectPool.h"
 
 namespace engine {
 class ParticleSystem;

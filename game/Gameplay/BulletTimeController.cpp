@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
-#include "engine/platform/CameraShake.h"
+#include "engine/kit/CameraShake.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"

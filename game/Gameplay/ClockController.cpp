@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
-#include "engine/platform/ObjectPool.h"
+#include "engine/kit/ObjectPool.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/time/Time.h"

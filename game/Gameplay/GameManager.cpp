@@ -4,18 +4,18 @@
 #include <climits>
 #include <cstdio>
 
+#include "engine/analytics/Analytics.h"
+#include "engine/clock/LocalClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/Analytics.h"
-#include "engine/platform/ObjectPool.h"
+#include "engine/kit/ObjectPool.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/time/LocalClock.h"
 #include "engine/ui/Text.h"
 #include "game/Barrels/HazardController.h"
 #include "game/Barrels/PortalAssemblerController.h"

@@ -1,11 +1,11 @@
 #include "game/Levels/LevelSelectionUI.h"
 
+#include "engine/alerts/NativeAlerts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/MobileServices.h"
-#include "engine/platform/NativeAlerts.h"
+#include "engine/core/Services.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SnapCarousel.h"
 #include "game/Gameplay/GameManager.h"
@@ -128,8 +128,8 @@ void LevelSelectionUI::ShowLeaderboardUI() { GameServicesUnavailable(); }
 void LevelSelectionUI::ShowAchievementUI() { GameServicesUnavailable(); }
 
 void LevelSelectionUI::GameServicesUnavailable() {
-  MobileServices* m = MobileServices::of(services());
-  if (!m || !m->alerts) {
+  Services* m = &services();
+  if (!m->alerts) {
     logInfo("game services are not available");
     return;
   }

@@ -6,9 +6,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/MobileServices.h"
 #include "engine/routines/RoutineRunner.h"
+#include "engine/text/Localization.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Screens/GameplayUI.h"
 #include "game/Screens/GemWarningController.h"
@@ -44,10 +43,7 @@ void AdDisplayer::onDisable() {
   stateToken_ = 0;
 }
 
-AdMediation* AdDisplayer::sdk() const {
-  MobileServices* m = MobileServices::of(services());
-  return m ? m->ads : nullptr;
-}
+AdMediation* AdDisplayer::sdk() const { return services().ads; }
 
 void AdDisplayer::start() {
   if (instance_.get() != this) return;

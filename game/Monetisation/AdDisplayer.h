@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/ads/AdMediation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/platform/AdMediation.h"
 #include "engine/routines/Routine.h"
 #include "game/Gameplay/GameTypes.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/ads/HouseAds.h"
 #include "engine/core/Services.h"
-#include "engine/platform/HouseAds.h"
-#include "engine/platform/Localization.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "game/Screens/HudStyle.h"
 

@@ -1,6 +1,6 @@
 #include "game/Screens/AlertOverlay.h"
 
-#include "engine/platform/NativeAlerts.h"
+#include "engine/alerts/NativeAlerts.h"
 #include "engine/ui/Canvas.h"
 #include "game/Screens/HudStyle.h"
 

@@ -7,14 +7,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceKeys.h"
-#include "engine/platform/Haptics.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/MobileServices.h"
-#include "engine/platform/ScreenshotShare.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/DeviceKeys.h"
 #include "engine/routines/RoutineRunner.h"
+#include "engine/share/ScreenshotShare.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/text/Localization.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -50,7 +49,7 @@ void show(const Handle<GameObject>& h, bool on) {
 bool notGemReward() { return GameManager::rewardType != GameRewardType::Gem; }
 
 void playHaptic(const Services& services, HapticType type) {
-  if (MobileServices* m = MobileServices::of(services); m && m->haptics) m->haptics->play(type);
+  if (services.haptics) services.haptics->play(type);
 }
 
 }  // namespace
@@ -356,10 +355,7 @@ void GameplayUI::HandleRetryButton() {
 
 namespace {
 
-bool onPhone(const Services& services) {
-  MobileServices* m = MobileServices::of(services);
-  return m && m->isMobilePlatform;
-}
+bool onPhone(const Services& services) { return services.isMobilePlatform; }
 
 }  // namespace
 
@@ -413,10 +409,7 @@ void GameplayUI::GiveExtraGems() {
 
 namespace {
 
-ScreenshotShare* sharer(const Services& services) {
-  MobileServices* m = MobileServices::of(services);
-  return m ? m->share : nullptr;
-}
+ScreenshotShare* sharer(const Services& services) { return services.share; }
 
 }  // namespace
 
@@ -449,8 +442,7 @@ void GameplayUI::ShareScreenshot() {
 // The back key answers an open confirm dialog with its cancel, and otherwise acts as the
 // back button of the screen in view.
 void GameplayUI::HandleBackKey() {
-  MobileServices* m = MobileServices::of(services());
-  DeviceKeys* keys = m ? m->keys : nullptr;
+  DeviceKeys* keys = services().keys;
   if (!keys || !keys->wasReleased("back")) return;
   keys->consume("back");
   GemWarningController* dialog = warningController.get();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/platform/Localization.h"
+#include "engine/text/Localization.h"
 
 namespace engine {
 class Text;

@@ -3,7 +3,7 @@
 // enabled; a dialog's own parameters take precedence.
 
 #include "engine/core/Component.h"
-#include "engine/platform/Localization.h"
+#include "engine/text/Localization.h"
 
 namespace game {
 

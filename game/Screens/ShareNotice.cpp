@@ -1,7 +1,7 @@
 #include "game/Screens/ShareNotice.h"
 
 #include "engine/core/Services.h"
-#include "engine/platform/ScreenshotShare.h"
+#include "engine/share/ScreenshotShare.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -1,14 +1,14 @@
 #include "game/Screens/UiManagerScript.h"
 
+#include "engine/alerts/NativeAlerts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/DeviceKeys.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/MobileServices.h"
-#include "engine/platform/NativeAlerts.h"
+#include "engine/core/Services.h"
+#include "engine/input/DeviceKeys.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
+#include "engine/text/Localization.h"
 #include "game/Gameplay/GameManager.h"
 
 namespace game {
@@ -48,8 +48,7 @@ GameObject* UiManagerScript::TopWindow() const {
 void UiManagerScript::update() { HandleBackKey(); }
 
 void UiManagerScript::HandleBackKey() {
-  MobileServices* m = MobileServices::of(services());
-  DeviceKeys* keys = m ? m->keys : nullptr;
+  DeviceKeys* keys = services().keys;
   if (!keys || !keys->wasReleased("back")) return;
   keys->consume("back");
   // A panel destroyed while open leaves a dead entry; it is dropped on the way down.
@@ -65,8 +64,8 @@ void UiManagerScript::HandleBackKey() {
 }
 
 void UiManagerScript::AskToQuit() {
-  MobileServices* m = MobileServices::of(services());
-  if (!m || !m->alerts) {
+  Services* m = &services();
+  if (!m->alerts) {
     logWarn("no native alerts; the back key cannot ask to leave the game");
     return;
   }

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "HudTestSupport.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/alerts/NativeAlerts.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/HouseAds.h"
-#include "engine/platform/NativeAlerts.h"
 #include "engine/time/Time.h"
 
 using namespace vx::testing;

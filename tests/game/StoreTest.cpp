@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/InputRouter.h"
+#include "engine/input/InputRouter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"

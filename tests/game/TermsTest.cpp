@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Localization.h"
+#include "engine/text/Localization.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/InputRouter.h"
+#include "engine/input/InputRouter.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/Analytics.h"
 
 using namespace engine;
 using engine::testing::LogCapture;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/platform/CameraShake.h"
+#include "engine/kit/CameraShake.h"
 #include "tests/core/EngineFixture.h"
 
 using namespace engine;

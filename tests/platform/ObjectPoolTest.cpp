@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
-#include "engine/platform/ObjectPool.h"
+#include "engine/kit/ObjectPool.h"
 #include "tests/core/EngineFixture.h"
 
 using namespace engine;

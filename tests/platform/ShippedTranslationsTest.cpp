@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LogCapture.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/PseudoLocale.h"
+#include "engine/text/Localization.h"
+#include "engine/text/PseudoLocale.h"
 
 using namespace engine;
 using engine::testing::LogCapture;

@@ -9,7 +9,7 @@
 #include "../render/ImageCompare.h"
 #include "app/GameRuntime.h"
 #include "engine/core/Log.h"
-#include "engine/platform/InputRouter.h"
+#include "engine/input/InputRouter.h"
 #include "engine/render/Renderer.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/PlayView.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/platform/InputRouter.h"
-#include "engine/platform/Localization.h"
+#include "engine/input/InputRouter.h"
+#include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuild.h"

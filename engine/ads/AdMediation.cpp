@@ -1,4 +1,4 @@
-#include "engine/platform/AdMediation.h"
+#include "engine/ads/AdMediation.h"
 
 #include "engine/core/Trace.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Analytics.h"
+#include "engine/analytics/Analytics.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engine/platform/DeviceKeys.h"
+#include "engine/input/DeviceKeys.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/CameraShake.h"
+#include "engine/kit/CameraShake.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/NativeAlerts.h"
+#include "engine/alerts/NativeAlerts.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/InputRouter.h"
+#include "engine/input/InputRouter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/ScreenshotShare.h"
+#include "engine/share/ScreenshotShare.h"
 
 #include <SDL.h>
 

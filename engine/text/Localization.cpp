@@ -1,12 +1,12 @@
-#include "engine/platform/Localization.h"
+#include "engine/text/Localization.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Csv.h"
-#include "engine/platform/PseudoLocale.h"
+#include "engine/text/Csv.h"
+#include "engine/text/PseudoLocale.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-#include "engine/platform/AdMediation.h"
+#include "engine/ads/AdMediation.h"
 #include "engine/time/FrameSystem.h"
 
 namespace engine {

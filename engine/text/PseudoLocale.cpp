@@ -1,4 +1,4 @@
-#include "engine/platform/PseudoLocale.h"
+#include "engine/text/PseudoLocale.h"
 
 #include <array>
 

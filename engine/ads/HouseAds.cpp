@@ -1,4 +1,4 @@
-#include "engine/platform/HouseAds.h"
+#include "engine/ads/HouseAds.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Csv.h"
+#include "engine/text/Csv.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/ObjectPool.h"
+#include "engine/kit/ObjectPool.h"
 
 #include <algorithm>
 #include <cmath>
