@@ -37,7 +37,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/Economy/GemWallet.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/Levels.h"
+#include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Monetisation/HouseAdOverlay.h"
@@ -149,7 +149,7 @@ struct GameRuntime::Impl {
     if (!localization.setLanguage(lang))
       logWarn("language \"" + lang + "\" is not available; using " + std::string(localization.language()));
     services.localization = &localization;
-    game::Levels::use(*resources);
+    game::LevelCatalog::use(*resources);
 
     AudioOptions audioOptions;
     audioOptions.enabled = !config.headless;

@@ -15,7 +15,7 @@
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
 #include "engine/ui/UiSystem.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/common/PlayView.h"
 
 namespace app {
 

@@ -18,8 +18,8 @@
 #include "engine/input/InputRouter.h"
 #include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/PlayView.h"
 #include "game/Screens/GameplayUI.h"
+#include "game/common/PlayView.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/Gameplay/ClockController.h"
-#include "game/Gameplay/LevelData.h"
+#include "game/common/LevelData.h"
 
 namespace app {
 

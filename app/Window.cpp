@@ -21,7 +21,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Time.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/Levels.h"
+#include "game/Gameplay/LevelCatalog.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/scenes/Scenes.h"
 
@@ -40,7 +40,7 @@ fs::path resourceRootForProgram() {
 
 // The level the window opens: the one asked for, else the first one not yet solved.
 int firstPlayableLevel(PreferenceStore& prefs) {
-  int count = game::Levels::count();
+  int count = game::LevelCatalog::count();
   int next = std::max(1, prefs.getInt(game::GameManager::MAX_LEVEL_SOLVED, 0) + 1);
   return count > 0 ? std::min(next, count) : 1;
 }

@@ -5,7 +5,7 @@
 #include "engine/core/Services.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/time/Time.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/common/PlayView.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
 #include "engine/tween/Ease.h"
-#include "game/Gameplay/LevelData.h"
+#include "game/common/LevelData.h"
 
 namespace game {
 

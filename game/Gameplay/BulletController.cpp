@@ -11,7 +11,7 @@
 #include "engine/time/Time.h"
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/common/PlayView.h"
 
 namespace game {
 

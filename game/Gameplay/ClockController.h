@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/PointerHandler.h"
 #include "engine/routines/Routine.h"
-#include "game/Gameplay/LevelData.h"
+#include "game/common/LevelData.h"
 
 namespace game {
 

@@ -26,12 +26,12 @@
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/EndlessClockGenerator.h"
-#include "game/Gameplay/Levels.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
 #include "game/Screens/GameplayUI.h"
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TutorialController.h"
+#include "game/common/PlayView.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void GameManager::setGameState(GameState state) {
   GameStateChanged.raise(state, old);
 }
 
-bool GameManager::LevelExistsVerify(int level) { return Levels::exists(level); }
+bool GameManager::LevelExistsVerify(int level) { return LevelCatalog::exists(level); }
 
 void GameManager::start() {
   setGameState(GameState::Prepare);
@@ -63,7 +63,7 @@ void GameManager::start() {
   }
 
   if (gameMode == GameMode::Quest) {
-    std::optional<LevelData> level = Levels::LoadLevelData(levelLoaded);
+    std::optional<LevelData> level = LevelCatalog::LoadLevelData(levelLoaded);
     if (!level) {
       logError("level " + std::to_string(levelLoaded) + " cannot be played: no readable record");
       return;

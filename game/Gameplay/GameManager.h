@@ -13,8 +13,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/routines/Routine.h"
-#include "game/Gameplay/GameTypes.h"
-#include "game/Gameplay/LevelData.h"
+#include "game/common/GameTypes.h"
+#include "game/common/LevelData.h"
 
 namespace engine {
 class ObjectPool;

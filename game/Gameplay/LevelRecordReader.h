@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Gameplay/LevelData.h"
+#include "game/common/LevelData.h"
 
 namespace game {
 

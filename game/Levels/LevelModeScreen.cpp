@@ -15,7 +15,7 @@
 #include "game/Levels/IslandSelectionController.h"
 #include "game/Levels/LevelSelectionItemController.h"
 #include "game/Levels/LevelSelectionWindow.h"
-#include "game/Screens/HudStyle.h"
+#include "game/common/HudStyle.h"
 
 namespace game {
 

@@ -11,20 +11,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/Levels.h"
+#include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
+#include "game/Levels/GemLevelEntries.h"
 #include "game/Levels/LevelSelectionWindow.h"
-#include "game/Screens/GemLevelEntries.h"
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TransitionScreen.h"
+#include "game/common/SceneNames.h"
 
 namespace game {
 
 using namespace engine;
 
-namespace {
-constexpr const char* kPlayScene = "GameScene";
-}  // namespace
+namespace {}  // namespace
 
 void LevelSelectionItemController::awake() {
   Handle<LevelSelectionItemController> self(this);
@@ -34,7 +33,7 @@ void LevelSelectionItemController::awake() {
     });
   SceneManager* scenes = services().scenes;
   loadPlayScene_ = [scenes] {
-    if (scenes) scenes->loadScene(kPlayScene);
+    if (scenes) scenes->loadScene(kGameScene);
     if (TransitionScreen* curtain = TransitionScreen::Instance())
       curtain->SetScreenStatus(TransitionScreenStatus::Close);
   };
@@ -54,7 +53,7 @@ void LevelSelectionItemController::OnItemAppear(int index) {
                std::to_string(number));
   }
   // Surplus cells of a short island stay out of sight.
-  if (level >= Levels::count()) {
+  if (level >= LevelCatalog::count()) {
     gameObject().setActive(false);
     return;
   }
@@ -82,7 +81,7 @@ void LevelSelectionItemController::OnItemAppear(int index) {
 }
 
 void LevelSelectionItemController::OnClick() {
-  if (level > Levels::count()) return;
+  if (level > LevelCatalog::count()) return;
   GameManager::levelLoaded = level + 1;
   GameManager::gameMode = GameMode::Quest;
   GameManager::rewardType =

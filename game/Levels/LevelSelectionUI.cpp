@@ -13,14 +13,13 @@
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
+#include "game/common/SceneNames.h"
 
 namespace game {
 
 using namespace engine;
 
-namespace {
-constexpr const char* kPlayScene = "GameScene";
-}  // namespace
+namespace {}  // namespace
 
 void LevelSelectionUI::start() {
   HidePanel(levelScrollView.get());
@@ -72,7 +71,7 @@ void LevelSelectionUI::HandleExitLeveScrollView() {
 
 void LevelSelectionUI::HandleSurvivalModeButton() {
   GameManager::gameMode = GameMode::Endless;
-  if (SceneManager* scenes = services().scenes) scenes->loadScene(kPlayScene);
+  if (SceneManager* scenes = services().scenes) scenes->loadScene(kGameScene);
 }
 
 void LevelSelectionUI::HandleSettingButton() { ShowPanel(settingUI.get()); }

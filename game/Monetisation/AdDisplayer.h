@@ -14,7 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/routines/Routine.h"
-#include "game/Gameplay/GameTypes.h"
+#include "game/common/GameTypes.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Services.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Canvas.h"
-#include "game/Screens/HudStyle.h"
+#include "game/common/HudStyle.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/alerts/NativeAlerts.h"
 #include "engine/ui/Canvas.h"
-#include "game/Screens/HudStyle.h"
+#include "game/common/HudStyle.h"
 
 namespace game {
 

@@ -22,11 +22,12 @@
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/ProgressRecords.h"
+#include "game/Levels/GemLevelEntries.h"
 #include "game/Monetisation/AdDisplayer.h"
-#include "game/Screens/GemLevelEntries.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TransitionScreen.h"
+#include "game/common/SceneNames.h"
 
 namespace game {
 
@@ -35,8 +36,6 @@ using namespace engine;
 namespace {
 
 GameplayUI* current = nullptr;
-
-constexpr const char* kMenuScene = "FirstScene";
 
 template <class T>
 void show(const Handle<T>& h, bool on) {

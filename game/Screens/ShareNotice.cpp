@@ -5,7 +5,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/Screens/HudStyle.h"
+#include "game/common/HudStyle.h"
 
 namespace game {
 

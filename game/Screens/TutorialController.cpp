@@ -9,7 +9,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/time/Time.h"
-#include "game/Screens/GemLevelEntries.h"
+#include "game/Levels/GemLevelEntries.h"
 
 namespace game {
 

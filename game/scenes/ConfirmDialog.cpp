@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/Screens/HudStyle.h"
+#include "game/common/HudStyle.h"
 
 namespace game::scenes {
 

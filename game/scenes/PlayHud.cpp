@@ -18,9 +18,9 @@
 #include "game/Screens/GameplayUI.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/GlobalParametersRegisterer.h"
-#include "game/Screens/HudStyle.h"
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TutorialController.h"
+#include "game/common/HudStyle.h"
 
 namespace game::scenes {
 

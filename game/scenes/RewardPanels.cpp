@@ -10,8 +10,8 @@
 #include "game/Economy/UIDailyController.h"
 #include "game/Levels/LevelSelectionUI.h"
 #include "game/Screens/GemWarningController.h"
-#include "game/Screens/HudStyle.h"
 #include "game/Screens/UiPopController.h"
+#include "game/common/HudStyle.h"
 
 namespace game::scenes {
 

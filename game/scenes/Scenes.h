@@ -1,4 +1,5 @@
 #pragma once
+#include "game/common/SceneNames.h"
 // The game's scenes, registered by name in build order.
 
 namespace engine {
@@ -8,9 +9,9 @@ class Scene;
 
 namespace game::scenes {
 
-inline constexpr const char* kSplashScene = "SplashScene";
-inline constexpr const char* kMenuScene = "FirstScene";
-inline constexpr const char* kGameScene = "GameScene";
+using game::kGameScene;
+using game::kMenuScene;
+using game::kSplashScene;
 
 void registerAll(engine::SceneManager& scenes);
 void buildSplashScene(engine::Scene& scene);

@@ -8,7 +8,7 @@
 #include "engine/core/Services.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routines/RoutineRunner.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/common/PlayView.h"
 #include "game/scenes/Scenes.h"
 
 namespace game::scenes {

@@ -19,9 +19,9 @@
 #include "game/Economy/UIStorePageController.h"
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Screens/GemWarningController.h"
-#include "game/Screens/HudStyle.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
+#include "game/common/HudStyle.h"
 
 namespace game::scenes {
 

@@ -18,7 +18,7 @@
 #include "engine/input/InputRouter.h"
 #include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/common/PlayView.h"
 
 namespace vx::testing {
 

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/common/PlayView.h"
 
 using namespace vx::testing;
 

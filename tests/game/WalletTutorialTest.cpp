@@ -19,8 +19,8 @@
 #include "game/Economy/GemWallet.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/PlayView.h"
 #include "game/Screens/GameplayUI.h"
+#include "game/common/PlayView.h"
 
 using namespace vx::testing;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/Gameplay/GameTypes.h"
-#include "game/Gameplay/LevelData.h"
+#include "game/common/GameTypes.h"
+#include "game/common/LevelData.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/render/Renderer.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/PlayView.h"
+#include "game/common/PlayView.h"
 
 using namespace vx::testing;
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/Levels.h"
+#include "game/Gameplay/LevelCatalog.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "game/Gameplay/LevelFile.h"
 
-namespace game::Levels {
+namespace game::LevelCatalog {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool exists(int level) { return file().LevelExists(level); }
 
 int count() { return file().levelCount(); }
 
-}  // namespace game::Levels
+}  // namespace game::LevelCatalog

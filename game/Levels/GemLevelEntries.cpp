@@ -1,4 +1,4 @@
-#include "game/Screens/GemLevelEntries.h"
+#include "game/Levels/GemLevelEntries.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/Gameplay/LevelData.h"
+#include "game/common/LevelData.h"
 
 namespace game {
 

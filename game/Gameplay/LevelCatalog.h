@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "game/Gameplay/LevelData.h"
+#include "game/common/LevelData.h"
 
 namespace engine {
 class ResourceStore;
@@ -14,7 +14,7 @@ namespace game {
 
 class LevelFile;
 
-namespace Levels {
+namespace LevelCatalog {
 
 // Where "LevelsData" comes from; forgets what was loaded before.
 void use(engine::ResourceStore& resources);
@@ -26,5 +26,5 @@ std::optional<LevelData> LoadLevelData(int levelNumber);
 bool exists(int level);
 int count();
 
-}  // namespace Levels
+}  // namespace LevelCatalog
 }  // namespace game
