@@ -1,6 +1,7 @@
 #pragma once
-#include "game/common/SceneNames.h"
 // The game's scenes, registered by name in build order.
+
+#include "game/common/SceneNames.h"
 
 namespace engine {
 class SceneManager;
