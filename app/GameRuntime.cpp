@@ -172,7 +172,6 @@ struct GameRuntime::Impl {
       Camera cam(1080, 1920);
       return cam.screenToWorld(cam.canvasToScreen(canvas));
     });
-    services.renderer = config.renderer;
     render = std::make_unique<RenderSystem>(*scenes, time, config.renderer);
 
     createPlatformServices();
@@ -188,6 +187,7 @@ struct GameRuntime::Impl {
     clockOrigin = config.common.now ? *config.common.now : (config.headless ? kHeadlessEpoch : systemLocalNow());
     clock.set(clockOrigin);
 
+    services.requireComplete();
     game::scenes::registerAll(*scenes);
     createPersistentObjects();
   }

@@ -1,9 +1,15 @@
 #pragma once
 // The few services every object can reach through its scene. The core only names them;
-// each layer provides its own class, and the runtime that owns them fills this in.
+// each layer provides its own class, and the runtime that owns them fills this in: in
+// every run mode (window, headless tools, tests through the runtime) every member is set,
+// to a null backend where the platform has nothing (no sound card, no controller), and
+// requireComplete() asserts it once the wiring is done. Callers never test for null.
+// Mechanism tests of a single layer may wire only the services that layer uses.
 
 #include <algorithm>
 #include <vector>
+
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -22,7 +28,6 @@ class Random;
 class AudioDevice;
 class Analytics;
 class Localization;
-class Renderer;
 class LocalClock;
 class AdMediation;
 class NativeAlerts;
@@ -54,7 +59,6 @@ struct Services {
   AudioDevice* audio = nullptr;
   Analytics* analytics = nullptr;
   Localization* localization = nullptr;
-  Renderer* renderer = nullptr;  // absent in headless runs
   LocalClock* clock = nullptr;
   // The platform's packages: the ad SDK, native alerts, screenshot and share, haptics,
   // the device keys, and whether the run behaves as on a phone.
@@ -64,6 +68,13 @@ struct Services {
   Haptics* haptics = nullptr;
   DeviceKeys* keys = nullptr;
   bool isMobilePlatform = false;
+
+  void requireComplete() const {
+    const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
+                             resources, trace,  random,   audio,   analytics, localization, clock,
+                             ads,       alerts, share,    haptics, keys};
+    for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
+  }
 
   std::vector<LifecycleObserver*> observers;
   void addObserver(LifecycleObserver* o) { observers.push_back(o); }

@@ -25,7 +25,7 @@ engine::Routine CurvedAnimation::Flight(engine::Vec3 start, engine::Vec3 target)
   // 3 s: a slow physics rate must not keep a flying icon on screen.
   double forcedEnd = time.time() + 3.0;
   engine::Random* random = services().random;
-  float r = random ? random->range(-0.35f, 0.35f) : 0.0f;
+  float r = random->range(-0.35f, 0.35f);
   engine::Vec3 control{start.x - r, start.y, start.z};
   transform().setPosition(start);
   while (t <= 1) {

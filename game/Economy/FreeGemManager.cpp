@@ -26,7 +26,7 @@ constexpr int kRewardsPerPeriod = 3;
 double nowSeconds(const Services& s) { return s.clock ? s.clock->now() : 0; }
 std::string tr(const Services& s, const char* term) {
   Localization* loc = s.localization;
-  return loc ? loc->translate(term) : std::string(term);
+  return loc->translate(term);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ std::string tr(const Services& s, const char* term) {
 void FreeGemManager::start() {
   PreferenceStore* prefs = services().prefs;
   VerifiedPreferenceStore* verified = services().verifiedPrefs;
-  if (!prefs || !verified || prefs->getInt("MaxLevelSolved", 0) <= 0) {
+  if (prefs->getInt("MaxLevelSolved", 0) <= 0) {
     gameObject().setActive(false);
     return;
   }
@@ -56,14 +56,13 @@ void FreeGemManager::start() {
 
 void FreeGemManager::update() {
   PreferenceStore* prefs = services().prefs;
-  if (!prefs) return;
   std::string stored = prefs->getString(TIMEFREEGEM_KEY);
   std::optional<double> from = LocalDateText::parse(stored);
   if (!from) {
     // Unreadable: start the period again from now rather than lock the offer.
     logWarn("free gems: stored time '" + stored + "' does not read back; starting from now");
     from = nowSeconds(services());
-    if (services().verifiedPrefs) services().verifiedPrefs->setString(TIMEFREEGEM_KEY, LocalDateText::format(*from));
+    services().verifiedPrefs->setString(TIMEFREEGEM_KEY, LocalDateText::format(*from));
   }
   double left = *from - nowSeconds(services());
   int count = prefs->getInt(REWARDSREMAINIG, 0);

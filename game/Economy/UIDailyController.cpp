@@ -81,7 +81,7 @@ void UIDailyController::update() {
 }
 
 double UIDailyController::TimeLeft() const {
-  std::string stored = services().prefs ? services().prefs->getString(NEXT_REWARD_TIME_KEY) : std::string();
+  std::string stored = services().prefs->getString(NEXT_REWARD_TIME_KEY);
   std::optional<double> at = LocalDateText::parse(stored);
   if (!at) {
     // A time that no longer reads back opens the day rather than locking the calendar.
@@ -108,7 +108,7 @@ void UIDailyController::NewTimer() {
   double intoDay = now - std::floor(now / 86400) * 86400;
   double hour = std::floor(intoDay / 3600);
   double next = now + 86400 + (hourOfDay - hour) * 3600 - (intoDay - hour * 3600);
-  if (services().verifiedPrefs) services().verifiedPrefs->setString(NEXT_REWARD_TIME_KEY, LocalDateText::format(next));
+  services().verifiedPrefs->setString(NEXT_REWARD_TIME_KEY, LocalDateText::format(next));
 }
 
 void UIDailyController::HandleClaimBtn() {
@@ -150,7 +150,7 @@ int UIDailyController::unlockSkin() {
   for (int id = 0; id < totalSkins; ++id)
     if (!plainHas(services(), characterPrefKey + std::to_string(id))) locked.push_back(id);
   if (locked.empty()) return 0;
-  int at = services().random ? services().random->range(0, static_cast<int>(locked.size())) : 0;
+  int at = services().random->range(0, static_cast<int>(locked.size()));
   storeInt(services(), characterPrefKey + std::to_string(locked[at]), 1);
   return locked[at];
 }
@@ -166,7 +166,7 @@ void UIDailyController::EnableCharacterBFD(int characterIndex) {
   if (Text* t = characterName.get()) {
     std::string term = "Character/" + std::to_string(characterIndex);
     Localization* loc = services().localization;
-    t->setText(loc ? loc->translate(term) : term);
+    t->setText(loc->translate(term));
   }
   char path[64];
   std::snprintf(path, sizeof path, "%s%03d", spriteRoute.c_str(), characterIndex);

@@ -156,20 +156,19 @@ void UIStorePageController::OnBuyItem(int index) {
     return;
   }
   Localization* loc = services().localization;
-  auto tr = [loc](const std::string& term) { return loc ? loc->translate(term) : term; };
+  auto tr = [loc](const std::string& term) { return loc->translate(term); };
   const char* kind = itemTypeName(itemType);
   LocalizationParams& params = dialog->localizationParamsManager;
   const std::string question = "Notifications/Store_CharacterPurchaseDialog";
   Handle<GemWarningController> shown(dialog);
   // The text follows its parameters as each one is set.
   params.setOnChanged([shown, loc, question] {
-    if (GemWarningController* d = shown.get())
-      d->SetText(loc ? loc->translate(question, &d->localizationParamsManager) : question);
+    if (GemWarningController* d = shown.get()) d->SetText(loc->translate(question, &d->localizationParamsManager));
   });
   params.SetParameterValue("COST", std::to_string(itemCost));
   params.SetParameterValue("ITEM_NAME", tr(itemNameTerm(itemType, index)));
   params.SetParameterValue("ITEM_TYPE", tr(std::string("Notifications/") + "Store_" + kind + "PurchaseParam"));
-  dialog->SetText(loc ? loc->translate(question, &params) : question);
+  dialog->SetText(loc->translate(question, &params));
   Handle<UIStorePageController> self(this);
   dialog->OnOpen(
       [self] {

@@ -49,8 +49,7 @@ void LevelSelectionItemController::OnItemAppear(int index) {
 
   if (Text* t = levelText.get()) {
     Localization* loc = services().localization;
-    t->setText((loc ? loc->translate("Levels/LevelAbbre") : std::string("Levels/LevelAbbre")) + " " +
-               std::to_string(number));
+    t->setText(loc->translate("Levels/LevelAbbre") + " " + std::to_string(number));
   }
   // Surplus cells of a short island stay out of sight.
   if (level >= LevelCatalog::count()) {

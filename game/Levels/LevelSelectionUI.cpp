@@ -128,12 +128,8 @@ void LevelSelectionUI::ShowAchievementUI() { GameServicesUnavailable(); }
 
 void LevelSelectionUI::GameServicesUnavailable() {
   Services* m = &services();
-  if (!m->alerts) {
-    logInfo("game services are not available");
-    return;
-  }
   Localization* loc = services().localization;
-  auto tr = [loc](const char* term) { return loc ? loc->translate(term) : std::string(term); };
+  auto tr = [loc](const char* term) { return loc->translate(term); };
   Alert alert;
   alert.title = tr("Menu/GameServicesTitle");
   alert.message = tr("Menu/GameServicesMessage");

@@ -67,7 +67,7 @@ void LevelSelectionWindow::HandleSelectButton() {
   int island = CurrentIsland() + 1;
   if (Text* title = titleCapter.get()) {
     Localization* loc = services().localization;
-    std::string word = loc ? loc->translate("Levels/IslandChapter") : "Levels/IslandChapter";
+    std::string word = loc->translate("Levels/IslandChapter");
     title->setText(word + " " + std::to_string(island));
   }
   if (island == kIslandWithoutList) return;

@@ -62,7 +62,7 @@ void HouseAdOverlay::update() {
   if (!showing) return;
   bool rewarded = showing->kind == AdKind::Rewarded;
   Localization* loc = services().localization;
-  auto tr = [loc](const char* term) { return loc ? loc->translate(term) : std::string(term); };
+  auto tr = [loc](const char* term) { return loc->translate(term); };
   int left = static_cast<int>(std::ceil(ads_->secondsLeft()));
 
   if (Image* p = poster_.get())

@@ -12,13 +12,11 @@ std::optional<std::string> GlobalParametersRegisterer::GetParameterValue(std::st
 
 void GlobalParametersRegisterer::onEnable() {
   engine::Localization* loc = services().localization;
-  if (!loc || loc->hasGlobalSource(*this)) return;
+  if (loc->hasGlobalSource(*this)) return;
   loc->addGlobalSource(*this);
   loc->relocalizeAll();
 }
 
-void GlobalParametersRegisterer::onDisable() {
-  if (engine::Localization* loc = services().localization) loc->removeGlobalSource(*this);
-}
+void GlobalParametersRegisterer::onDisable() { services().localization->removeGlobalSource(*this); }
 
 }  // namespace game

@@ -61,7 +61,7 @@ void SoundManager::awake() {
     return;
   }
   instance_ = this;
-  if (services().scenes) services().scenes->keepAcrossLoads(gameObject());
+  services().scenes->keepAcrossLoads(gameObject());
   if (!prefs()) engine::logWarn("sound: no preference store; audio settings are not kept");
   loadClips();
   startMusicFromStoredVolumes();

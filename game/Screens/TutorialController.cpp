@@ -27,7 +27,7 @@ void TutorialController::ShowTutorial(int step) {
   }
   PreferenceStore* prefs = services().prefs;
   VerifiedPreferenceStore* verified = services().verifiedPrefs;
-  if (!prefs || !verified || prefs->hasKey(*key)) return;
+  if (prefs->hasKey(*key)) return;
   if (step == 2) verified->setInt(GemLevelEntries::GEMS_ENABLED, 1);
   verified->setInt(*key, 1);
   if (!*overlay) {

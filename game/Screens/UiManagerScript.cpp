@@ -17,8 +17,7 @@ using namespace engine;
 
 void UiManagerScript::awake() {
   windows_.clear();
-  if (services().prefs && services().verifiedPrefs && !services().prefs->hasKey(GameManager::GEMS_COUNT))
-    services().verifiedPrefs->setInt(GameManager::GEMS_COUNT, 0);
+  if (!services().prefs->hasKey(GameManager::GEMS_COUNT)) services().verifiedPrefs->setInt(GameManager::GEMS_COUNT, 0);
   if (instance_ && instance_.get() != this) {
     logWarn("a second window manager in " + scene().name() + " removes itself");
     scene().destroyImmediate(gameObject());
@@ -49,7 +48,7 @@ void UiManagerScript::update() { HandleBackKey(); }
 
 void UiManagerScript::HandleBackKey() {
   DeviceKeys* keys = services().keys;
-  if (!keys || !keys->wasReleased("back")) return;
+  if (!keys->wasReleased("back")) return;
   keys->consume("back");
   // A panel destroyed while open leaves a dead entry; it is dropped on the way down.
   while (!windows_.empty()) {
@@ -65,13 +64,9 @@ void UiManagerScript::HandleBackKey() {
 
 void UiManagerScript::AskToQuit() {
   Services* m = &services();
-  if (!m->alerts) {
-    logWarn("no native alerts; the back key cannot ask to leave the game");
-    return;
-  }
   if (quitAsked_) return;  // one question at a time
   Localization* loc = services().localization;
-  auto tr = [loc](const char* term) { return loc ? loc->translate(term) : std::string(term); };
+  auto tr = [loc](const char* term) { return loc->translate(term); };
   Alert alert;
   alert.title = tr("Settings/ExitGameTitle");
   alert.message = tr("Settings/ExitGameMessage");

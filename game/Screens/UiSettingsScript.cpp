@@ -70,13 +70,12 @@ void UiSettingsScript::SoundToggleController(bool on) {
 
 void UiSettingsScript::SetLanguage(const char* code) {
   Localization* loc = services().localization;
-  if (!loc) return;
   if (!loc->setLanguage(code)) {
     logWarn(std::string("language \"") + code + "\" is not available");
     return;
   }
   // Kept for the next start (a --lang on the command line still wins).
-  if (engine::PreferenceStore* prefs = services().prefs) prefs->setString(kLanguagePrefKey, loc->language());
+  services().prefs->setString(kLanguagePrefKey, loc->language());
   // The language change itself makes every text on screen translate again.
   ShowLanguage();
 }
@@ -84,7 +83,7 @@ void UiSettingsScript::SetLanguage(const char* code) {
 // The chosen language's button is the one that no longer takes a tap.
 void UiSettingsScript::ShowLanguage() {
   Localization* loc = services().localization;
-  std::string lang = loc ? loc->language() : std::string();
+  std::string lang = loc->language();
   if (Button* en = btnLanguageEn.get()) en->setInteractable(lang != "en");
   if (Button* es = btnLanguageEs.get()) es->setInteractable(lang != "es");
 }
