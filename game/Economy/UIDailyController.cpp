@@ -88,7 +88,16 @@ double UIDailyController::TimeLeft() const {
     logWarn("daily: stored opening time '" + stored + "' does not read back; the day is open");
     return 0;
   }
-  return *at - nowSeconds(services());
+  double left = *at - nowSeconds(services());
+  // The next day always opens within two days of a claim (tomorrow, at the opening
+  // hour). A time further ahead was stored while the device clock ran ahead; waiting for
+  // it would lock the calendar until that date, so the day is open.
+  constexpr double kCalendarSpan = 2 * 86400.0;
+  if (left > kCalendarSpan) {
+    logWarn("daily: stored opening time '" + stored + "' is beyond the calendar's span; the day is open");
+    return 0;
+  }
+  return left;
 }
 
 void UIDailyController::EnableClaim() {

@@ -87,9 +87,23 @@ TEST(DailyRewards, OneDayPerClaimAndTheNextOpensTomorrowAtNine) {
 }
 
 TEST(DailyRewards, ClaimableOnlyOnceTheOpeningTimeHasCome) {
-  for (auto [now, claimable] : {std::pair{"2026-03-03T08:59:50", false}, std::pair{"2026-03-03T09:00:01", true}}) {
+  struct Case {
+    const char* now;
+    const char* next;
+    bool claimable;
+  };
+  const Case cases[] = {
+      {"2026-03-03T08:59:50", "2026-03-03 09:00:00", false},
+      {"2026-03-03T09:00:01", "2026-03-03 09:00:00", true},
+      // Within the calendar's two days: still waiting.
+      {"2026-03-01T09:00:01", "2026-03-03 09:00:00", false},
+      // Stored while the device clock ran ahead (to 2030 and back): open, not locked till then.
+      {"2026-03-03T08:00:00", "2030-03-04 09:00:00", true},
+      {"2026-03-01T08:59:59", "2026-03-03 09:00:00", true},
+  };
+  for (auto [now, next, claimable] : cases) {
     Simulator sim;
-    seedPrefs(sim, {{"next_reward_time", "2026-03-03 09:00:00"}},
+    seedPrefs(sim, {{"next_reward_time", next}},
               {{"MaxLevelSolved", 12}, {"enable_reward", 1}, {"num_day", 2}, {"num_week", 1}});
     SimRun r = visit(sim, now, {click(0.3, "btnDaily")});
     EXPECT_EQ(lastDump(r)["uiClaim"], claimable) << now;
