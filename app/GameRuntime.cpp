@@ -199,6 +199,9 @@ struct GameRuntime::Impl {
     ui = std::make_unique<UiSystem>(services);
     ui->attach(*input);
     ui->attach(*render);
+    ui->setClickSound([] {
+      if (game::SoundManager* sound = game::SoundManager::Instance()) sound->PlaySound(sound->button);
+    });
     HouseAdsSettings adSettings;
     switch (config.ads) {
       case AdsMode::None: adSettings.mode = HouseAdsMode::None; break;

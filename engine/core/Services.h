@@ -34,6 +34,7 @@ class NativeAlerts;
 class ScreenshotShare;
 class Haptics;
 class DeviceKeys;
+class UiSystem;
 
 // Told when objects stop being live, so that what they own elsewhere (routines, tweens,
 // bodies) stops with them.
@@ -68,11 +69,13 @@ struct Services {
   Haptics* haptics = nullptr;
   DeviceKeys* keys = nullptr;
   bool isMobilePlatform = false;
+  // The canvas system; it sets this itself while it exists.
+  UiSystem* ui = nullptr;
 
   void requireComplete() const {
-    const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
-                             resources, trace,  random,   audio,   analytics, localization, clock,
-                             ads,       alerts, share,    haptics, keys};
+    const void* members[] = {time,  scenes,  routines, tweens,    physics,      prefs, verifiedPrefs, resources,
+                             trace, random,  audio,    analytics, localization, clock, ads,           alerts,
+                             share, haptics, keys,     ui};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
   }
 

@@ -1,10 +1,14 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Services.h"
+#include "engine/ui/UiSystem.h"
+
 namespace engine {
 
 bool Button::click() {
   if (!isActiveAndEnabled() || !isInteractable()) return false;
-  if (playsClickSound_ && clickSound) clickSound();
+  if (playsClickSound_)
+    if (UiSystem* ui = services().ui) ui->playClickSound();
   onClick.raise();
   return true;
 }

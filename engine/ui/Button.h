@@ -1,7 +1,7 @@
 #pragma once
 // A tappable control: onClick is raised for a press and release on the button without a
-// drag in between, while it is interactable. A button that opts in also calls the shared
-// click sound hook, which the game points at its sound manager.
+// drag in between, while it is interactable. A button that opts in also plays the canvas
+// system's click sound (UiSystem::setClickSound), which the game points at its sound manager.
 
 #include <functional>
 
@@ -12,9 +12,6 @@ namespace engine {
 
 class Button : public Selectable {
  public:
-  // Set once by the game; called on clicks of buttons with playsClickSound.
-  static inline std::function<void()> clickSound;
-
   Event<> onClick;
   bool playsClickSound() const { return playsClickSound_; }
   void setPlaysClickSound(bool on) { playsClickSound_ = on; }

@@ -80,14 +80,18 @@ GameObject* findNode(GameObject& go, std::string_view name) {
 UiSystem::UiSystem(Services& services) : services_(services) {
   canvases_.reserve(16);
   services_.addObserver(this);
+  services_.ui = this;
 }
 
-UiSystem::~UiSystem() { services_.removeObserver(this); }
+UiSystem::~UiSystem() {
+  services_.removeObserver(this);
+  if (services_.ui == this) services_.ui = nullptr;
+}
 
-UiSystem* UiSystem::of(const Services& services) {
-  for (LifecycleObserver* o : services.observers)
-    if (auto* ui = dynamic_cast<UiSystem*>(o)) return ui;
-  return nullptr;
+UiSystem* UiSystem::of(const Services& services) { return services.ui; }
+
+void UiSystem::playClickSound() const {
+  if (clickSound_) clickSound_();
 }
 
 void UiSystem::attach(RenderSystem& render) {

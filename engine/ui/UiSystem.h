@@ -10,6 +10,7 @@
 // Layout runs before each hit test and each draw: one top-down pass, no allocation once the
 // canvas list is settled.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ class UiSystem final : public LifecycleObserver, public PointerLayer {
   // The system registered with these services, if any.
   static UiSystem* of(const Services& services);
 
+  // Played by buttons that opt in (Button::setPlaysClickSound); set once by the runtime.
+  void setClickSound(std::function<void()> sound) { clickSound_ = std::move(sound); }
+  void playClickSound() const;
+
   // Becomes the router's UI layer; draws as the render system's overlay.
   void attach(InputRouter& input) { input.setUiLayer(this); }
   void attach(RenderSystem& render);
@@ -55,6 +60,7 @@ class UiSystem final : public LifecycleObserver, public PointerLayer {
   int canvasCount() const { return static_cast<int>(canvases_.size()); }
 
  private:
+  std::function<void()> clickSound_;
   struct Entry {
     Handle<Canvas> canvas;
     uint64_t sequence;

@@ -139,11 +139,6 @@ void gemCounter(RectTransform& canvas) {
 }  // namespace
 
 void buildMenuScene(Scene& s) {
-  if (!Button::clickSound)
-    Button::clickSound = [] {
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button);
-    };
-
   GameObject& bg = s.createObject("Background");
   bg.addComponent<SpriteRenderer>("Sprites/Backgrounds/001", Vec2{2 * PlayView::kHalfWidth, 2 * PlayView::kHalfHeight},
                                   SortingLayer::Background, 0);

@@ -258,11 +258,6 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
 }  // namespace
 
 void buildPlayHud(Scene& s, GameManager& gm, BulletTimeController& bulletTime) {
-  if (!Button::clickSound)
-    Button::clickSound = [] {
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button);
-    };
-
   GameObject& root = s.createObject("GameplayUI");
   auto& canvas = root.addComponent<RectTransform>();
   root.addComponent<Canvas>().setSortingOrder(kHudSortingOrder);

@@ -58,12 +58,12 @@ TEST(Button, ClickSoundHookOnlyForButtonsThatAskForIt) {
   quiet.gameObject().addComponent<Image>();
   e.scene().find("loud")->addComponent<Image>();
   int sounds = 0;
-  Button::clickSound = [&] { ++sounds; };
+  e.ui.setClickSound([&] { ++sounds; });
   e.tap({100, 100});
   EXPECT_EQ(sounds, 0);
   e.tap({100, 400});
   EXPECT_EQ(sounds, 1);
-  Button::clickSound = nullptr;
+  e.ui.setClickSound(nullptr);
   e.tap({100, 400});  // no hook set: nothing to call, no harm
   EXPECT_EQ(sounds, 1);
 }
