@@ -11,6 +11,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/clock/LocalClock.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -92,6 +93,7 @@ struct GameRuntime::Impl {
   Trace trace;
   Time time;
   LocalClock clock;
+  Application app;
   Random random;
   std::unique_ptr<PreferenceStore> prefs;
   std::unique_ptr<VerifiedPreferenceStore> verifiedPrefs;
@@ -123,6 +125,7 @@ struct GameRuntime::Impl {
     services.trace = &trace;
     services.time = &time;
     services.clock = &clock;
+    services.app = &app;
     services.random = &random;
 
     prefs = std::make_unique<PreferenceStore>(ec ? fs::path() : dataDir / "prefs.db");

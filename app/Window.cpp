@@ -11,9 +11,11 @@
 #include "app/FileLog.h"
 #include "app/GameRuntime.h"
 #include "app/InputScript.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
 #include "engine/render/Renderer.h"
@@ -111,8 +113,6 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
-    // Yes in the menu's exit question closes the window.
-    game::UiManagerScript::quitApplication = [&running] { running = false; };
     auto toCanvas = [&](int x, int y) {
       Vec2 screen = renderer->windowToScreen({static_cast<float>(x), static_cast<float>(y)});
       return renderer->camera().screenToCanvas(screen);
@@ -152,6 +152,11 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
       double elapsed = runtime.time().unscaledTime();
       while (nextInput < script.size() && script[nextInput].t <= elapsed) deliverInput(runtime, script[nextInput++]);
       if (common.quitAfter && elapsed >= *common.quitAfter) running = false;
+      // Yes in the menu's exit question closes the window.
+      if (running && runtime.services().app->quitRequested()) {
+        logInfo("closing the window at the game's request");
+        running = false;
+      }
       runtime.runFrame(dt);
       if (firstFrame) {
         firstFrame = false;
@@ -159,7 +164,6 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
         logInfo("first frame shown " + std::to_string(static_cast<int>(ms)) + " ms after start");
       }
     }
-    game::UiManagerScript::quitApplication = nullptr;
   }
   renderer.reset();
   SDL_Quit();

@@ -35,6 +35,7 @@ class ScreenshotShare;
 class Haptics;
 class DeviceKeys;
 class UiSystem;
+class Application;
 
 // Told when objects stop being live, so that what they own elsewhere (routines, tweens,
 // bodies) stops with them.
@@ -61,6 +62,7 @@ struct Services {
   Analytics* analytics = nullptr;
   Localization* localization = nullptr;
   LocalClock* clock = nullptr;
+  Application* app = nullptr;
   // The platform's packages: the ad SDK, native alerts, screenshot and share, haptics,
   // the device keys, and whether the run behaves as on a phone.
   AdMediation* ads = nullptr;
@@ -73,9 +75,9 @@ struct Services {
   UiSystem* ui = nullptr;
 
   void requireComplete() const {
-    const void* members[] = {time,  scenes,  routines, tweens,    physics,      prefs, verifiedPrefs, resources,
-                             trace, random,  audio,    analytics, localization, clock, ads,           alerts,
-                             share, haptics, keys,     ui};
+    const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
+                             resources, trace,  random,   audio,   analytics, localization, clock,
+                             ads,       alerts, share,    haptics, keys,      ui,           app};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
   }
 

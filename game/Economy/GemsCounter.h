@@ -19,9 +19,9 @@ class GemsCounter : public engine::Behaviour {
   engine::Handle<engine::Text> gemsText;
   engine::Handle<engine::Button> button;  // optional
 
-  // How the menu opens its store (its window manager sets this); without one a tap is
-  // logged and does nothing else.
-  static inline std::function<void()> storeOpener;
+  // Scene data: how this scene opens its store; a scene without a store leaves it empty,
+  // and a tap is then logged and does nothing else.
+  std::function<void()> storeOpener;
 
   void OnCurrencyChangedEvent(int ammount);
   void OpenStore();

@@ -1,6 +1,7 @@
 #include "game/Screens/UiManagerScript.h"
 
 #include "engine/alerts/NativeAlerts.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -73,10 +74,12 @@ void UiManagerScript::AskToQuit() {
   alert.buttons = {tr("Settings/GenericYes"), tr("Settings/GenericNo")};
   Handle<UiManagerScript> self(this);
   alert.onAnswer = [self](int button) {
-    if (UiManagerScript* ui = self.get()) ui->quitAsked_ = false;
+    UiManagerScript* ui = self.get();
+    if (!ui) return;
+    ui->quitAsked_ = false;
     if (button != 0) return;
     logInfo("leaving the game at the player's request");
-    if (quitApplication) quitApplication();
+    ui->services().app->requestQuit();
   };
   quitAsked_ = true;
   m->alerts->show(std::move(alert));

@@ -15,9 +15,6 @@ namespace game {
 class UiManagerScript : public engine::Behaviour {
  public:
   static UiManagerScript* Instance() { return instance_.get(); }
-  // How the app leaves after the player said yes; the desktop window sets it. Unset, the
-  // answer is only logged (headless runs, tests).
-  static inline std::function<void()> quitApplication;
 
   engine::Handle<engine::GameObject> storeScreen;
   engine::GameObject* StoreScreen() const { return storeScreen.get(); }

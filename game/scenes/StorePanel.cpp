@@ -153,15 +153,11 @@ void linkGemCounter(RectTransform& canvas, UiPopController& notice) {
     auto* counter = c->gameObject().getComponent<GemsCounter>();
     if (!counter) continue;
     if (!counter->button) counter->button = c->gameObject().addComponent<Button>();
+    Handle<UiPopController> n(notice);
+    counter->storeOpener = [n] {
+      if (UiPopController* notice = n.get()) openStore(*notice);
+    };
   }
-  Handle<UiPopController> n(notice);
-  GemsCounter::storeOpener = [n] {
-    if (UiPopController* notice = n.get()) {
-      openStore(*notice);
-    } else {
-      logInfo("the store is not available in this scene");
-    }
-  };
 }
 
 }  // namespace

@@ -35,3 +35,29 @@ TEST(WindowSmoke, PlaysOneLevelFromScriptedInputAndExitsCleanly) {
   EXPECT_EQ(prefs.getString("LevelSolved"), "1;") << text;
   EXPECT_TRUE(fs::exists(sim.common.dataDir / "vantorix.log"));
 }
+
+// Yes to the menu's exit question closes the window long before --quit-after would.
+TEST(WindowSmoke, YesToTheExitQuestionClosesTheWindow) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  Simulator sim;
+  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}})});
+  fs::path input = sim.dir() / "quit.jsonl";
+  // The splash shows for 1.2 s; the menu's back key asks, button 0 is yes.
+  std::ofstream(input) << R"({"t":2.0,"key":"back"})"
+                       << "\n"
+                       << R"({"t":2.5,"alert":0})"
+                       << "\n";
+  fs::path log = sim.dir() / "window.out";
+  std::string cmd =
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 720x1280x24' '" +
+      std::string(VX_VANTORIX_BIN) + "' --data-dir '" + sim.common.dataDir.string() + "' --levels '" +
+      sim.common.levelsFile->string() + "' --play-input '" + input.string() + "' --quit-after 30 > '" + log.string() +
+      "' 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream file(sim.common.dataDir / "vantorix.log");
+  std::string text((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_NE(text.find("leaving the game at the player's request"), std::string::npos) << text;
+  EXPECT_NE(text.find("closing the window at the game's request"), std::string::npos) << text;
+}
