@@ -25,10 +25,6 @@ using namespace engine;
 
 namespace {
 
-void haptic(const Services& s, HapticType type) {
-  if (s.haptics) s.haptics->play(type);
-}
-
 void playCue(Sound SoundManager::*cue) {
   if (SoundManager* s = SoundManager::Instance()) s->PlaySound(s->*cue);
 }
@@ -142,7 +138,7 @@ void UIStorePageController::TurnLeft() {
 void UIStorePageController::Equip(int itemIndex) {
   if (VerifiedPreferenceStore* verified = services().verifiedPrefs) verified->setInt(itemPrefKey, itemIndex);
   playCue(&SoundManager::equipSound);
-  haptic(services(), HapticType::Light);
+  services().haptics->play(HapticType::Light);
   ChangePage();
 }
 
@@ -188,7 +184,7 @@ void UIStorePageController::OnBuyItem() {
   if (verified) verified->setInt(ownershipKey(currentPurchaseIndex), 1);
   GameManager::AddGems(-itemCost);
   playCue(&SoundManager::cashSound);
-  haptic(services(), HapticType::Medium);
+  services().haptics->play(HapticType::Medium);
   if (verified) verified->setInt(itemPrefKey, currentPurchaseIndex);
   if (itemType == eItemStoreType::Character && store) {
     store->EnableCharacterBFD(currentPurchaseIndex);
