@@ -18,7 +18,6 @@
 #include "engine/input/InputRouter.h"
 #include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Screens/GameplayUI.h"
 #include "game/common/PlayView.h"
 
 namespace app {
@@ -40,11 +39,10 @@ Json summary(GameRuntime& rt) {
     return s;
   }
   bool won = gm->getGameState() == game::GameState::LevelCompleted;
-  game::GameplayUI* ui = gm->gameplayUI.get();
   s["state"] = game::toString(gm->getGameState());
   s["gameOver"] = gm->gameOver;
   s["passLevel"] = gm->passLevel;
-  s["stars"] = Json{{"time", won && ui && ui->isCompleteWithStar},
+  s["stars"] = Json{{"time", won && gm->attempt().isCompleteWithStar},
                     {"bulletTime", won && gm->currentBulletTimeTrys > 0},
                     {"scenario", won && gm->scenarioStarCollected}};
   s["gems"] = gm->GetGems();

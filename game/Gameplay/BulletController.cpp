@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
@@ -23,15 +24,16 @@ void BulletController::awake() {
   // Looked up here, not in start: the bullet is made during input, and its first contacts
   // may come in that frame's physics step, before its start runs.
   gameController_ = scene().findObjectOfType<GameManager>();
+  VX_ASSERT(gameController_, "the bullet flies in the play scene, beside its game manager");
   mainCamera_ = scene().findWithTag("MainCamera");
+  VX_ASSERT(mainCamera_, "the play scene has a camera tagged MainCamera");
   bulletPos = transform().position().xy();
   // The skin keys belong to the store: character 0 is owned from the start.
-  PreferenceStore* prefs = services().prefs;
-  VerifiedPreferenceStore* verified = services().verifiedPrefs;
-  if (!prefs || !verified) return;
-  if (!prefs->hasKey("Char_0")) verified->setInt("Char_0", 1);
-  if (!prefs->hasKey("Char")) verified->setInt("Char", 0);
-  int character = verified->getInt("Char", 0);
+  PreferenceStore& prefs = *services().prefs;
+  VerifiedPreferenceStore& verified = *services().verifiedPrefs;
+  if (!prefs.hasKey("Char_0")) verified.setInt("Char_0", 1);
+  if (!prefs.hasKey("Char")) verified.setInt("Char", 0);
+  int character = verified.getInt("Char", 0);
   if (GameObject* image = characterImage.get()) {
     char path[40];
     std::snprintf(path, sizeof path, "BulletCharacters/%03d", character);
@@ -41,9 +43,7 @@ void BulletController::awake() {
 
 void BulletController::start() {
   bulletPos = transform().position().xy();
-  GameManager* gm = gameController_.get();
-  if (!gm) return;
-  if (BulletTrailController* trail = gm->BulletTrailPool()) {
+  if (BulletTrailController* trail = gameController_->BulletTrailPool()) {
     if (GameObject* t = trail->Spawn(transform().position(), Quat{}, transform())) {
       particleObj = t;
       t->transform().setLocalPosition({0, 0, 0});
@@ -54,12 +54,9 @@ void BulletController::start() {
 void BulletController::update() {
   // A clock or portal that took the bullet this frame has marked it for destruction.
   if (stop || gameObject().destroyPending()) return;
-  GameManager* gm = gameController_.get();
-  float speed = gm ? gm->bulletSpeed : 10.0f;
-  bulletPos += movingDirection * (speed * services().time->deltaTime());
+  bulletPos += movingDirection * (gameController_->bulletSpeed * services().time->deltaTime());
   transform().setPosition({bulletPos.x, bulletPos.y, 0});
-  Vec2 centre = mainCamera_ ? mainCamera_->transform().position().xy() : Vec2{};
-  Vec2 v = PlayView::worldToViewport(bulletPos, centre);
+  Vec2 v = PlayView::worldToViewport(bulletPos, mainCamera_->transform().position().xy());
   // The bottom has no margin: past it the bullet is lost unless a wall sent it back.
   if (v.y > 1.1f || v.y < 0.0f || v.x < -0.1f || v.x > 1.1f) Fail(false);
 }
@@ -67,38 +64,35 @@ void BulletController::update() {
 void BulletController::Fail(bool onHazard) {
   if (stop) return;
   ShotMissed.raise();
-  GameManager* gm = gameController_.get();
-  if (gm) {
-    if (onHazard) GameManager::PlayEffectAt(gm->deathParticle.get(), transform().position());
-    gm->gameOver = true;
-    gm->passLevel = false;
-  }
+  GameManager& gm = *gameController_;
+  if (onHazard) GameManager::PlayEffectAt(gm.deathParticle.get(), transform().position());
+  gm.FailAttempt();
   stop = true;
   scene().destroy(gameObject());
-  if (gm) gm->ShowGameOverEffectLater();
+  gm.ShowGameOverEffectLater();
 }
 
 void BulletController::onTriggerEnter2D(GameObject& other) {
   if (stop || gameObject().destroyPending()) return;
-  GameManager* gm = gameController_.get();
+  GameManager& gm = *gameController_;
   if (other.compareTag("Hazard")) {
     Fail(true);
   } else if (other.compareTag("LevelStar")) {
     if (other.destroyPending()) return;
-    if (gm) gm->OnStarCollected(other.transform().position());
-    if (gm) gm->PlayCue("coinCollect");
+    gm.OnStarCollected(other.transform().position());
+    gm.PlayCue("coinCollect");
     scene().destroy(other);
   } else if (other.compareTag("LevelGem")) {
     if (other.destroyPending()) return;
-    if (gm) gm->OnGemCollected(other.transform().position());
-    if (gm) gm->PlayCue("coinCollect");
+    gm.OnGemCollected(other.transform().position());
+    gm.PlayCue("coinCollect");
     scene().destroy(other);
   }
 }
 
 void BulletController::onCollisionEnter2D(const Collision2D& collision) {
   if (stop || !collision.other || !collision.other->compareTag("BottomWall")) return;
-  if (GameManager* gm = gameController_.get()) gm->PlayCue("reflectWall");
+  gameController_->PlayCue("reflectWall");
   Vec2 d = movingDirection.normalized();
   Vec2 n = collision.normal.normalized();
   movingDirection = d - n * (2 * dot(d, n));
@@ -106,8 +100,7 @@ void BulletController::onCollisionEnter2D(const Collision2D& collision) {
 
 void BulletController::DespawnBulletTrail() {
   if (!particleObj) return;
-  if (GameManager* gm = gameController_.get())
-    if (BulletTrailController* trail = gm->BulletTrailPool()) trail->Despawn();
+  if (BulletTrailController* trail = gameController_->BulletTrailPool()) trail->Despawn();
   particleObj.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "game/Gameplay/BulletTimeController.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Services.h"
 #include "engine/kit/CameraShake.h"
@@ -13,12 +14,13 @@ namespace game {
 
 using namespace engine;
 
-void BulletTimeController::awake() { gameManager = getComponent<GameManager>(); }
+void BulletTimeController::awake() {
+  gameManager = getComponent<GameManager>();
+  VX_ASSERT(gameManager, "bullet time sits on the game manager's object");
+}
 
 void BulletTimeController::SlowDownTime() {
-  if (bulletTimeActive) return;
-  GameManager* gm = gameManager.get();
-  if (!gm || !gm->allowShooting || gm->currentBulletTimeTrys <= 0) return;
+  if (bulletTimeActive || !gameManager->allowShooting || gameManager->currentBulletTimeTrys <= 0) return;
   bulletTimeActive = true;
   TryStopTimeCoroutine();
   SetClockHands(true);
@@ -28,16 +30,14 @@ void BulletTimeController::SlowDownTime() {
 
 void BulletTimeController::NormalizeTime() {
   if (!bulletTimeActive) return;
-  if (GameManager* gm = gameManager.get()) {
-    gm->currentBulletTimeTrys -= 1;
-    gm->UpdateBulletTimeText();
-  }
+  gameManager->UseBulletTimeTry();
   bulletTimeActive = false;
   TryStopTimeCoroutine();
   timeCorutine = startRoutine(*this, ChangeTime(true));
   if (GameObject* panel = timePanel.get()) timePanelRutine = startRoutine(*this, ShowtimePanel(*panel, true));
   SetClockHands(false);
-  if (CameraShake* s = shake.get()) s->addTrauma(0.2f);
+  VX_ASSERT(shake, "the play scene hands bullet time its camera shake");
+  shake->addTrauma(0.2f);
 }
 
 void BulletTimeController::TryStopTimeCoroutine() {
@@ -47,6 +47,7 @@ void BulletTimeController::TryStopTimeCoroutine() {
   timePanelRutine = {};
 }
 
+// The hands and the panel belong to the HUD; bullet time runs without them.
 void BulletTimeController::SetClockHands(bool enabled) {
   SimpleRotation* big = bigClock.get();
   SimpleRotation* little = littleClock.get();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
@@ -13,7 +14,6 @@
 #include "game/Gameplay/BulletController.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Screens/GameplayUI.h"
 
 namespace game {
 
@@ -21,6 +21,7 @@ using namespace engine;
 
 void ClockController::awake() {
   gameController_ = scene().findObjectOfType<GameManager>();
+  VX_ASSERT(gameController_, "clocks are placed in the play scene, beside its game manager");
   tweener = getComponent<TweenBaseController>();
 }
 
@@ -81,7 +82,7 @@ void ClockController::SetIndicatorMirrored(bool mirrored) {
 
 void ClockController::onTriggerEnter2D(GameObject& other) {
   if (isShootingClock || other.destroyPending()) return;
-  GameManager* gm = gameController();
+  GameManager& gm = *gameController();
 
   std::vector<ClockController*> clocks;
   scene().findObjectsOfType(clocks);
@@ -89,54 +90,30 @@ void ClockController::onTriggerEnter2D(GameObject& other) {
   for (ClockController* c : clocks)
     if (!c->gameObject().destroyPending() && isCountable(c->clockType)) ++countable;
 
-  bool play = gm && gm->gameEnvironment == GameEnvironment::PLAY;
-  // An Endless run has no level of its own: it never writes the Quest progress records.
-  bool quest = GameManager::gameMode == GameMode::Quest;
   if (countable == 1) {
-    if (play) {
-      if (quest) gm->CheckAndSaveLevel(GameManager::LEVEL_SOLVED);
-      GameManager::PlayEffectAt(gm->completeCircuitParticle.get(), transform().position());
-      GameplayUI* ui = gm->gameplayUI.get();
-      bool timeStarLost = ui && ui->stopCountTime;
-      if (timeStarLost) {
-        gm->PlayCue("passLevel");
-        if (ui) ui->isCompleteWithStar = false;
-        gm->SpawnEffect(gm->passLevelParticle, {0, 0, 0}, true);
-      } else {
-        gm->PlayCue("passLevelWithStar");
-        if (quest) gm->CheckAndSaveLevel(GameManager::LEVEL_HAS_STAR);
-        if (ui) ui->isCompleteWithStar = true;
-        gm->SpawnEffect(gm->passLevelWithStarParticle, {0, 0, 0}, false);
-      }
-      if (ui) ui->stopCountTime = true;
-    }
-    if (gm) {
-      gm->passLevel = true;
-      gm->gameOver = false;
-    }
+    // The game manager decides the time star and writes the records.
+    gm.SolveLevelAt(transform().position());
     scene().destroy(gameObject());
   } else {
-    if (play) {
-      gm->PlayCue("hitUnNormalClock");
-      if (ObjectPool* pool = gm->BarrelImpactPool()) pool->Spawn(transform().position(), transform().rotation());
+    if (gm.gameEnvironment == GameEnvironment::PLAY) {
+      gm.PlayCue("hitUnNormalClock");
+      if (ObjectPool* pool = gm.BarrelImpactPool()) pool->Spawn(transform().position(), transform().rotation());
     }
     isShootingClock = true;
-    if (gm) gm->allowShooting = true;
+    gm.allowShooting = true;
     UpdateClockState();
     if (!isScalingUp) startRoutine(*this, ScaleBounce());
-    if (gm) {
-      switch (clockType) {
-        case ClockType::BIG_BULLET: gm->HandleBigBulletEvent(); break;
-        case ClockType::FILL_GRID: gm->HandleFillGridEvent(); break;
-        case ClockType::SPEED_UP: gm->HandleChangeSpeedEvent(false); break;
-        case ClockType::SPEED_DOWN: gm->HandleChangeSpeedEvent(true); break;
-        case ClockType::WALL: gm->HandleWallEvent(); break;
-        default: break;
-      }
+    switch (clockType) {
+      case ClockType::BIG_BULLET: gm.HandleBigBulletEvent(); break;
+      case ClockType::FILL_GRID: gm.HandleFillGridEvent(); break;
+      case ClockType::SPEED_UP: gm.HandleChangeSpeedEvent(false); break;
+      case ClockType::SPEED_DOWN: gm.HandleChangeSpeedEvent(true); break;
+      case ClockType::WALL: gm.HandleWallEvent(); break;
+      default: break;
     }
     if (auto* bullet = other.getComponent<BulletController>()) bullet->DespawnBulletTrail();
   }
-  if (gm) gm->EndlessClockReached(*this);
+  gm.EndlessClockReached(*this);
   scene().destroy(other);
 }
 
@@ -163,7 +140,7 @@ Routine ClockController::Blend(Vec3 from, Vec3 to, float length) {
 Routine ClockController::ScaleUp() {
   isScalingUp = true;
   Vec3 target = transform().localScale();
-  float length = gameController() ? gameController()->clockScaleUpTime : 0.3f;
+  float length = gameController()->clockScaleUpTime;
   co_await Blend({0, 0, 1}, target, length);
   Vec3 s = transform().localScale();
   transform().setLocalScale({s.x, s.y, 1});
@@ -171,14 +148,14 @@ Routine ClockController::ScaleUp() {
 }
 
 Routine ClockController::ScaleDown() {
-  float length = gameController() ? gameController()->clockScaleDownTime : 0.3f;
+  float length = gameController()->clockScaleDownTime;
   co_await Blend(transform().localScale(), {0, 0, 1}, length);
   co_await WaitForSeconds{0.05f};
   scene().destroy(gameObject());
 }
 
 Routine ClockController::ScaleBounce() {
-  float length = gameController() ? gameController()->clockScaleBounceTime : 0.1f;
+  float length = gameController()->clockScaleBounceTime;
   Vec3 s = transform().localScale();
   Vec3 big = s + s / 10.0f;
   co_await Blend(s, big, length);
@@ -188,16 +165,14 @@ Routine ClockController::ScaleBounce() {
 }
 
 void ClockController::onPointerClick(const PointerEvent&) {
-  GameManager* gm = gameController();
-  if (!gm) return;
-  BulletTimeController* bt = gm->bulletTimeController.get();
-  bool active = bt && bt->bulletTimeActive;
-  if (active || !isShootingClock) return;
-  if (const ObjectTemplate& vfx = gm->BulletTimeVFX()) {
+  GameManager& gm = *gameController();
+  BulletTimeController& bt = *gm.bulletTimeController;
+  if (bt.bulletTimeActive || !isShootingClock) return;
+  if (const ObjectTemplate& vfx = gm.BulletTimeVFX()) {
     GameObject& fx = scene().instantiate(vfx, transform().position(), Quat{}, &transform());
     fx.setActive(true);
   }
-  if (bt) bt->SlowDownTime();
+  bt.SlowDownTime();
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The component every placed object carries: its kind, its arrow's turning direction and
-// whether it holds the bullet. The base class takes the bullet (or solves the level when it
-// is the last countable clock), arms the shooting clock and runs the scale animations.
+// whether it holds the bullet. The base class takes the bullet (or, as the last countable
+// clock, reports the solved level to the game manager), arms the shooting clock and runs
+// the scale animations.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -42,6 +43,7 @@ class ClockController : public engine::Behaviour, public engine::PointerHandler 
   void onPointerClick(const engine::PointerEvent& e) override;
 
  protected:
+  // Found at creation; every clock that runs the base creation has one (hazards do not).
   GameManager* gameController() const { return gameController_.get(); }
   engine::Handle<GameManager> gameController_;
   engine::Handle<TweenBaseController> tweener;

@@ -6,6 +6,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/clock/LocalClock.h"
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,10 +17,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/storage/PreferenceStore.h"
-#include "engine/ui/Text.h"
+#include "engine/storage/VerifiedPreferenceStore.h"
 #include "game/Barrels/HazardController.h"
 #include "game/Barrels/PortalAssemblerController.h"
-#include "game/Barrels/ScaleTweener.h"
 #include "game/Barrels/TweenBaseController.h"
 #include "game/Economy/GemWallet.h"
 #include "game/Gameplay/BulletController.h"
@@ -28,9 +28,7 @@
 #include "game/Gameplay/EndlessClockGenerator.h"
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
-#include "game/Screens/GameplayUI.h"
-#include "game/Screens/SoundManager.h"
-#include "game/Screens/TutorialController.h"
+#include "game/Levels/GemLevelEntries.h"
 #include "game/common/PlayView.h"
 
 namespace game {
@@ -52,7 +50,12 @@ void GameManager::setGameState(GameState state) {
 bool GameManager::LevelExistsVerify(int level) { return LevelCatalog::exists(level); }
 
 void GameManager::start() {
+  VX_ASSERT(bulletTimeController, "the bullet-time controller sits on the game manager's object");
   setGameState(GameState::Prepare);
+  // An Endless run has no level of its own, and the editor saves nothing: neither keeps
+  // the Quest progress records.
+  attempt_.Begin(*services().prefs, levelLoaded,
+                 gameEnvironment == GameEnvironment::PLAY && gameMode == GameMode::Quest);
   startRoutine(*this, WaitForClockScaleUp());
 
   if (gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
@@ -68,15 +71,14 @@ void GameManager::start() {
       logError("level " + std::to_string(levelLoaded) + " cannot be played: no readable record");
       return;
     }
-    currentBulletTimeTrys = level->bulletTimeShoots;
-    UpdateBulletTimeText();
+    attempt_.SetBulletTimeTrys(level->bulletTimeShoots);
     AskTutorialSteps();
     _currentLevelData = std::move(level);
-    if (GameObject* retry = retryButton.get()) retry->setActive(rewardType != GameRewardType::Gem);
-    getStarTime = _currentLevelData->getStarTime;
+    attempt_.getStarTime = _currentLevelData->getStarTime;
     for (const ClockData& record : _currentLevelData->listClockData) CreateClockByClockData(record);
-    if (services().clock) startLevelTime = services().clock->now();
+    startLevelTime = services().clock->now();
     SendLevelEvent("LevelLoaded_", false);
+    countdown_ = startRoutine(*this, attempt_.CountDown(*services().time));
   } else if (gameMode == GameMode::Endless) {
     StartEndlessRun();
   }
@@ -179,9 +181,11 @@ void GameManager::liveClocks(std::vector<ClockController*>& out) const {
 }
 
 void GameManager::update() {
-  if (gameOver && !stopCheck) {
-    stopCheck = true;
-    setGameState(GameState::GameOver);
+  std::optional<GameState> result = attempt_.TakeResult();
+  if (!result) return;
+  stopRoutine(*this, countdown_);
+  setGameState(*result);
+  if (*result == GameState::GameOver) {
     SendLevelEvent("LevelFailed_", false);
     if (gameEnvironment == GameEnvironment::PLAY) PlayCue("gameOver");
     std::vector<ClockController*> clocks;
@@ -190,31 +194,59 @@ void GameManager::update() {
     for (auto& h : handles)
       if (h) h->ScaleDownAndDestroy();
     SaveBestEndlessScore();
-  } else if (passLevel && !stopCheck) {
-    stopCheck = true;
-    setGameState(GameState::LevelCompleted);
+  } else {
     SendLevelEvent("LevelCompleted_", true);
     SaveBestEndlessScore();
+    if (gameEnvironment == GameEnvironment::PLAY) {
+      CreditLevelGem();
+      startRoutine(*this, attempt_.RevealStars());
+    }
   }
+}
+
+void GameManager::FailAttempt() { attempt_.Fail(); }
+
+void GameManager::SolveLevelAt(Vec3 position) {
+  if (gameEnvironment == GameEnvironment::PLAY) {
+    attempt_.Record(LEVEL_SOLVED);
+    PlayEffectAt(completeCircuitParticle.get(), position);
+    if (attempt_.TakeTimeStar()) {
+      PlayCue("passLevelWithStar");
+      attempt_.Record(LEVEL_HAS_STAR);
+      // Stays until the scene is unloaded.
+      SpawnEffect(passLevelWithStarParticle, {0, 0, 0}, false);
+    } else {
+      PlayCue("passLevel");
+      SpawnEffect(passLevelParticle, {0, 0, 0}, true);
+    }
+  }
+  attempt_.Pass();
+}
+
+// A gem level's gem is the player's once the level is solved with the gem reached; the
+// entry then reads as taken, so solving it again gives nothing more.
+void GameManager::CreditLevelGem() {
+  PreferenceStore& prefs = *services().prefs;
+  if (!GemLevelEntries::GemsAreEnabled(prefs)) return;
+  auto entry = GemLevelEntries::GetLevelWithGem(prefs, levelLoaded - 1);
+  if (!entry || entry->gemCollected || !attempt_.gemCollected) return;
+  AddGems(1);
+  GemLevelEntries::OverrideGemLevel(*services().verifiedPrefs, entry->levelId);
+  attempt_.gemCredited = true;
 }
 
 void GameManager::SendLevelEvent(const char* prefix, bool withTime) {
   // Only attempts of a level record are reported (no Endless, no editor).
   if (!_currentLevelData || gameMode != GameMode::Quest) return;
-  Analytics* analytics = services().analytics;
-  if (!analytics) return;
   std::vector<AnalyticsParam> params{{"levelId", AnalyticsValue{int64_t{levelLoaded}}}};
-  if (withTime) {
-    double now = services().clock ? services().clock->now() : startLevelTime;
-    params.push_back({"completeTime", AnalyticsValue{now - startLevelTime}});
-  }
-  analytics->CustomEvent(prefix + std::to_string(levelLoaded), params);
+  if (withTime) params.push_back({"completeTime", AnalyticsValue{services().clock->now() - startLevelTime}});
+  services().analytics->CustomEvent(prefix + std::to_string(levelLoaded), params);
 }
 
 void GameManager::HandleShootButton() {
   if (!allowShooting) return;
   allowShooting = false;
-  if (auto* bt = bulletTimeController.get(); bt && bt->bulletTimeActive) bt->NormalizeTime();
+  if (bulletTimeController->bulletTimeActive) bulletTimeController->NormalizeTime();
 
   std::vector<ClockController*> clocks;
   liveClocks(clocks);
@@ -228,46 +260,32 @@ void GameManager::HandleShootButton() {
   ClockController& shooter = **it;
   Vec2 from = shooter.BulletPosition();
   if (ObjectPool* pool = shootParticlePool.get()) pool->Spawn(Vec3{from, 0}, shooter.BulletOrientation());
-  if (bulletTemplate) {
-    GameObject& bullet = scene().instantiate(bulletTemplate, Vec3{from, 0});
-    if (auto* b = bullet.getComponent<BulletController>()) b->movingDirection = shooter.ShootingDirection();
-  }
+  VX_ASSERT(bulletTemplate, "the play scene gives the game manager its bullet");
+  GameObject& bullet = scene().instantiate(bulletTemplate, Vec3{from, 0});
+  auto* b = bullet.getComponent<BulletController>();
+  VX_ASSERT(b, "the bullet template carries a BulletController");
+  b->movingDirection = shooter.ShootingDirection();
   PlayCue("cannonShot");
   scene().destroy(shooter.gameObject());
 }
 
 void GameManager::OnStarCollected(Vec3 position) {
-  scenarioStarCollected = true;
   if (ParticleSystem* p = coinParticle.get()) {
     p->transform().setPosition(position);
     p->play();
   }
-  if (GameplayUI* ui = gameplayUI.get())
-    if (ScaleTweener* star = ui->scenarioStarImg.get()) star->gameObject().setActive(true);
+  attempt_.CollectScenarioStar();
 }
 
 void GameManager::OnGemCollected(Vec3 position) {
-  gemCollected = true;
+  attempt_.CollectGem();
   if (ParticleSystem* p = gemBlastParticle.get()) {
     p->transform().setPosition(position);
     p->play();
   }
 }
 
-void GameManager::UpdateBulletTimeText() {
-  GameplayUI* ui = gameplayUI.get();
-  if (!ui) return;
-  if (Text* t = ui->bulletTimeTrysText.get()) t->setText(std::to_string(currentBulletTimeTrys));
-  if (currentBulletTimeTrys > 0) return;
-  if (ScaleTweener* star = ui->bulletTimeStarImg.get()) {
-    Handle<ScaleTweener> h(star);
-    // An inactive star cannot animate; it is hidden already.
-    if (!star->gameObject().activeInHierarchy()) return;
-    star->CloseTween([h] {
-      if (h) h->gameObject().setActive(false);
-    });
-  }
-}
+void GameManager::UseBulletTimeTry() { attempt_.UseBulletTimeTry(); }
 
 void GameManager::HandleBigBulletEvent() { isBigBulletClock = true; }
 
@@ -322,16 +340,14 @@ void GameManager::RandomAShootingClock() {
 // fill-grid event does; with nothing to fill, the run is over before it began.
 void GameManager::StartEndlessRun() {
   endlessScore = 0;
-  if (PreferenceStore* prefs = services().prefs) {
-    bestEndlessScore = prefs->getInt(BEST_ENDLESS_SCORE, 0);
-    if (bestEndlessScore < 0) {
-      logWarn("stored " + BEST_ENDLESS_SCORE + " " + std::to_string(bestEndlessScore) + " is negative; read as 0");
-      bestEndlessScore = 0;
-    }
+  bestEndlessScore = services().prefs->getInt(BEST_ENDLESS_SCORE, 0);
+  if (bestEndlessScore < 0) {
+    logWarn("stored " + BEST_ENDLESS_SCORE + " " + std::to_string(bestEndlessScore) + " is negative; read as 0");
+    bestEndlessScore = 0;
   }
   if (transform().childCount() == 0 || EndlessClockGenerator(*this).FillSpawnPoints() == 0) {
     logWarn("Endless: the play scene has no spawn points to fill; the run ends");
-    gameOver = true;
+    FailAttempt();
     return;
   }
   startRoutine(*this, WaitAndRandomAShootingClock());
@@ -346,7 +362,7 @@ void GameManager::EndlessClockReached(ClockController& clock) {
 void GameManager::SaveBestEndlessScore() {
   if (gameMode != GameMode::Endless || endlessScore <= bestEndlessScore) return;
   bestEndlessScore = endlessScore;
-  if (PreferenceStore* prefs = services().prefs) prefs->setInt(BEST_ENDLESS_SCORE, bestEndlessScore);
+  services().prefs->setInt(BEST_ENDLESS_SCORE, bestEndlessScore);
 }
 
 void GameManager::HandleWallEvent() { startRoutine(*this, ShowWalls()); }
@@ -355,10 +371,6 @@ Routine GameManager::ShowWalls() {
   if (GameObject* w = walls.get()) w->setActive(true);
   co_await WaitForSeconds{static_cast<float>(showWallsTime)};
   if (GameObject* w = walls.get()) w->setActive(false);
-}
-
-void GameManager::CheckAndSaveLevel(const std::string& key) {
-  if (PreferenceStore* prefs = services().prefs) ProgressRecords::CheckAndSaveLevel(*prefs, key, levelLoaded);
 }
 
 bool GameManager::IsTheLevelSolved(int n) { return ProgressRecords::IsTheLevelSolved(n); }
@@ -371,7 +383,8 @@ void GameManager::AddGems(int amount) { GemWallet::AddGems(amount, OnCurrencyCha
 int GameManager::GetGems() { return GemWallet::GetGems(); }
 
 void GameManager::PlayCue(const char* cue) const {
-  if (SoundManager* s = SoundManager::Instance()) s->PlaySound(cue);
+  VX_ASSERT(playSound, "the play scene wires the game manager's sounds");
+  playSound(cue);
 }
 
 void GameManager::SpawnEffect(const ObjectTemplate& effect, Vec3 position, bool destroyAfterLifetime) {
@@ -406,7 +419,7 @@ void GameManager::AskTutorialSteps() {
   if (levelLoaded >= 100) steps.push_back(3);
   for (int step : steps) {
     tutorialStepsAsked.push_back(step);
-    if (TutorialController* t = tutorial.get()) t->ShowTutorial(step);
+    TutorialStepAsked.raise(step);
   }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // Runs one attempt in the play scene: holds the menu's choices for it, builds the level's
-// objects from its records, owns the attempt's state machine and turns the success and
-// failure flags raised by clocks and bullet into the final state, once.
+// objects from its records and owns the attempt's state machine. The attempt's outcome has
+// one writer, this class: clocks, bullet and bullet-time controller report to it, it
+// changes its Attempt, takes the result once and raises GameStateChanged. Views (the HUD)
+// read the attempt and follow its events and GameStateChanged; nothing here reaches them.
 
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/routines/Routine.h"
+#include "game/Gameplay/Attempt.h"
 #include "game/common/GameTypes.h"
 #include "game/common/LevelData.h"
 
@@ -28,9 +32,11 @@ class BulletTimeController;
 class BulletTimeVFXController;
 class ClockController;
 class GameplayUI;
-class TutorialController;
 
 class GameManager : public engine::Behaviour {
+  // First among the members: the read-only names below refer into it.
+  Attempt attempt_;
+
  public:
   // Raised on every change of GameState with (newState, oldState).
   static engine::Event<GameState, GameState> GameStateChanged;
@@ -56,11 +62,12 @@ class GameManager : public engine::Behaviour {
   engine::Handle<engine::ParticleSystem> coinParticle;
   engine::Handle<engine::ParticleSystem> gemBlastParticle;
   engine::Handle<engine::ObjectPool> barrelImpactPool;
-  engine::Handle<TutorialController> tutorial;
-  engine::Handle<engine::GameObject> retryButton;
   engine::ObjectTemplate bulletTimeParticleVFX;
   engine::Handle<BulletTimeController> bulletTimeController;
+  // The scene's HUD, for tools and tests that look at it; the game manager never uses it.
   engine::Handle<GameplayUI> gameplayUI;
+  // Plays a sound cue by name; the play scene wires it to the sound manager.
+  std::function<void(std::string_view cue)> playSound;
   engine::ObjectTemplate bulletTemplate;
   engine::ObjectTemplate normalClockTemplate, changeDir180Barrel, hazardTemplate, hazardWallTemplate, starTemplate,
       ninetyAngleBarrel, randomDirectionBarrel, ninetyBack;
@@ -72,26 +79,31 @@ class GameManager : public engine::Behaviour {
   // ...and effects created where they play.
   engine::ObjectTemplate passLevelWithStarParticle, passLevelParticle, gameOverParticle;
 
-  int currentBulletTimeTrys = 0;
-  bool gameOver = false;
-  bool passLevel = false;
-  float getStarTime = 0;
-  bool stopCheck = false;
+  // The attempt's outcome under the names other parts read. Read-only: it changes only
+  // through the reports below.
+  const int& currentBulletTimeTrys = attempt_.currentBulletTimeTrys;
+  const bool& gameOver = attempt_.gameOver;
+  const bool& passLevel = attempt_.passLevel;
+  const float& getStarTime = attempt_.getStarTime;
+  const bool& stopCheck = attempt_.stopCheck;
+  const bool& scenarioStarCollected = attempt_.scenarioStarCollected;
+  const bool& gemCollected = attempt_.gemCollected;
+  const Attempt& attempt() const { return attempt_; }
+
   float bulletSpeed = 10;
   int showWallsTime = 10;
   float clockScaleUpTime = 0.3f;
   float clockScaleDownTime = 0.3f;
   float clockScaleBounceTime = 0.1f;
   bool allowShooting = true;
-  bool scenarioStarCollected = false;
-  bool gemCollected = false;
   std::optional<LevelData> _currentLevelData;
   float maxClockScale = 0.7f;
   float minClockScale = 0.4f;
   double startLevelTime = 0;
   bool isBigBulletClock = false;
-  // Tutorial steps asked for by this attempt, in order (the tutorial overlay shows them).
+  // Tutorial steps asked for by this attempt, in order; the tutorial overlay listens.
   std::vector<int> tutorialStepsAsked;
+  engine::Event<int> TutorialStepAsked;
 
   // Endless: the clock generator's tuning (EndlessClockGenerator), the run's score (the
   // clocks reached) and the best score, kept under BEST_ENDLESS_SCORE.
@@ -122,9 +134,17 @@ class GameManager : public engine::Behaviour {
   engine::GameObject* CreateClockByClockData(ClockData record);
 
   void HandleShootButton();
+
+  // Reports on the attempt. The bullet is lost (a hazard, the edge of the view, or an
+  // Endless run with nothing to play):
+  void FailAttempt();
+  // The bullet reached the last countable clock, at `position`: the level is solved, its
+  // records are written and the time star is decided.
+  void SolveLevelAt(engine::Vec3 position);
   void OnStarCollected(engine::Vec3 position);
   void OnGemCollected(engine::Vec3 position);
-  void UpdateBulletTimeText();
+  // A shot ended bullet time: one try fewer.
+  void UseBulletTimeTry();
 
   // Special-clock events, raised by a clock that has just taken the bullet.
   void HandleBigBulletEvent();
@@ -136,7 +156,6 @@ class GameManager : public engine::Behaviour {
   // Endless: a clock that the bullet reached counts; one that took it gets a way on.
   void EndlessClockReached(ClockController& clock);
 
-  void CheckAndSaveLevel(const std::string& key);
   static bool IsTheLevelSolved(int levelNumber);
   static bool IsTheLevelHasStar(int levelNumber);
   static bool LevelStarCollected(int levelId);
@@ -151,7 +170,7 @@ class GameManager : public engine::Behaviour {
   const engine::ObjectTemplate& BulletTimeVFX() const { return bulletTimeParticleVFX; }
   engine::ObjectPool* getShootParticlePool() const { return shootParticlePool.get(); }
 
-  // Plays a named sound cue through the sound manager.
+  // Plays a named sound cue (playSound).
   void PlayCue(const char* cue) const;
   // Creates a one-shot effect from a template, destroyed after its lifetime.
   void SpawnEffect(const engine::ObjectTemplate& effect, engine::Vec3 position, bool destroyAfterLifetime);
@@ -173,8 +192,10 @@ class GameManager : public engine::Behaviour {
   void liveClocks(std::vector<ClockController*>& out) const;
   void StartEndlessRun();
   void SaveBestEndlessScore();
+  void CreditLevelGem();
 
   GameState _gameState = GameState::Prepare;
+  engine::RoutineHandle countdown_;
 };
 
 }  // namespace game

@@ -9,8 +9,6 @@
 #include "engine/routines/RoutineRunner.h"
 #include "engine/text/Localization.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Screens/GameplayUI.h"
-#include "game/Screens/GemWarningController.h"
 
 namespace game {
 
@@ -23,9 +21,8 @@ void AdDisplayer::awake() {
   }
   instance_ = this;
   // The runtime creates it among the objects that survive loads; one made in a scene moves there.
-  if (SceneManager* scenes = services().scenes;
-      scenes && &scene() != &scenes->persistentScene() && !gameObject().transform().parent())
-    scenes->keepAcrossLoads(gameObject());
+  SceneManager& scenes = *services().scenes;
+  if (&scene() != &scenes.persistentScene() && !gameObject().transform().parent()) scenes.keepAcrossLoads(gameObject());
 }
 
 void AdDisplayer::onDestroy() {
@@ -43,32 +40,25 @@ void AdDisplayer::onDisable() {
   stateToken_ = 0;
 }
 
-AdMediation* AdDisplayer::sdk() const { return services().ads; }
+AdMediation& AdDisplayer::sdk() const { return *services().ads; }
 
 void AdDisplayer::start() {
   if (instance_.get() != this) return;
   gameCount = gamesPerInterstitial;
-  AdMediation* ads = sdk();
-  if (!ads) {
-    logWarn("no ad SDK in this run; ads are off");
-    return;
-  }
-  ads->setInitializationCallback([](bool success, const std::string& error) {
+  AdMediation& ads = sdk();
+  ads.setInitializationCallback([](bool success, const std::string& error) {
     if (success) {
       logInfo("ad SDK initialised");
     } else {
       logWarn("ad SDK failed to initialise: " + error);
     }
   });
-  ads->setInterstitialHandler([this](AdEvent e, const std::string& error) { OnInterstitialDelegate(e, error); });
-  ads->setRewardedVideoHandler([this](AdEvent e, const std::string& error) { OnRewardedVideoDelegate(e, error); });
-  ads->initialize();
+  ads.setInterstitialHandler([this](AdEvent e, const std::string& error) { OnInterstitialDelegate(e, error); });
+  ads.setRewardedVideoHandler([this](AdEvent e, const std::string& error) { OnRewardedVideoDelegate(e, error); });
+  ads.initialize();
 }
 
-bool AdDisplayer::IsRewardedVideoLoaded() const {
-  AdMediation* ads = sdk();
-  return ads && ads->isRewardedVideoLoaded();
-}
+bool AdDisplayer::IsRewardedVideoLoaded() const { return sdk().isRewardedVideoLoaded(); }
 
 void AdDisplayer::OnGameStateChanged(GameState newState, GameState) {
   if (newState == GameState::GameOver || newState == GameState::LevelCompleted)
@@ -84,34 +74,25 @@ void AdDisplayer::SetAdAmmount() {
   if (!showInterstitialAd || GameManager::levelLoaded < 6) return;
   if (--gameCount > 0) return;
   gameCount = services().random->range(gamesPerInterstitial, gamesPerInterstitial + 3);
-  GameplayUI* hud = GameplayUI::instance();
-  GemWarningController* dialog = hud ? hud->warningController.get() : nullptr;
-  if (!dialog) return;
-  dialog->gameObject().setActive(true);
-  std::string text = services().localization ? services().localization->translate("Game/GameAd_Message")
-                                             : std::string("Game/GameAd_Message");
-  dialog->SetText(replacePlaceholder(text, std::to_string(gameCount)));
-  Handle<GemWarningController> shown(dialog);
-  dialog->OnOpen([this] { OnAcceptAd(); },
-                 [shown] {
-                   if (shown) shown->gameObject().setActive(false);
-                 });
+  // The count is renewed whether or not anyone is there to ask.
+  std::string text =
+      replacePlaceholder(services().localization->translate("Game/GameAd_Message"), std::to_string(gameCount));
+  InterstitialNoticeDue.raise(text, [this] { OnAcceptAd(); });
 }
 
+// The asker closes its notice after this.
 void AdDisplayer::OnAcceptAd() {
   ShowInterstitial([](bool) {});
-  if (GameplayUI* hud = GameplayUI::instance())
-    if (GemWarningController* dialog = hud->warningController.get()) dialog->gameObject().setActive(false);
 }
 
 void AdDisplayer::ShowInterstitial(std::function<void(bool)> onClose) {
   onInterstitialClose = std::move(onClose);
-  if (AdMediation* ads = sdk(); ads && ads->isInterstitialLoaded()) ads->showInterstitial();
+  if (sdk().isInterstitialLoaded()) sdk().showInterstitial();
 }
 
 void AdDisplayer::ShowRewardedVideo(std::function<void(bool)> callback) {
   onRewardedVideoClose = std::move(callback);
-  if (AdMediation* ads = sdk(); ads && ads->isRewardedVideoLoaded()) ads->showRewardedVideo();
+  if (sdk().isRewardedVideoLoaded()) sdk().showRewardedVideo();
 }
 
 void AdDisplayer::OnInterstitialDelegate(AdEvent event, const std::string& error) {

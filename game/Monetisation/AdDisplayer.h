@@ -1,8 +1,8 @@
 #pragma once
 // The game's one contact with the ad SDK, alive for the whole run. It counts ended
-// attempts (from level 6 on) and, every few of them, asks in the play scene's confirm
-// dialog whether to show an interstitial; and it shows rewarded videos on request,
-// reporting through the caller's callback whether the reward was earned.
+// attempts (from level 6 on) and, every few of them, has the player asked whether to show
+// an interstitial (the play scene's HUD asks, in its confirm dialog); and it shows rewarded
+// videos on request, reporting through the caller's callback whether the reward was earned.
 //
 // A rewarded callback runs at most once per request: a watched video reports true at its
 // reward and nothing more at its close, also when the SDK repeats an event.
@@ -29,6 +29,10 @@ class AdDisplayer : public engine::Behaviour {
   std::function<void(bool)> onInterstitialClose;
   std::function<void(bool)> onRewardedVideoClose;
 
+  // Raised when a notice is due, with its text and what accepting does. The play scene's
+  // HUD listens; with nobody listening (no play scene) the notice is skipped.
+  static inline engine::Event<const std::string&, const std::function<void()>&> InterstitialNoticeDue;
+
   // Show one if loaded; otherwise nothing happens and the callback is not called.
   void ShowRewardedVideo(std::function<void(bool)> callback);
   void ShowInterstitial(std::function<void(bool)> onClose);
@@ -48,7 +52,7 @@ class AdDisplayer : public engine::Behaviour {
   void onDestroy() override;
 
  private:
-  engine::AdMediation* sdk() const;
+  engine::AdMediation& sdk() const;
   engine::Routine CountEndedAttempt();
 
   static inline engine::Handle<AdDisplayer> instance_;

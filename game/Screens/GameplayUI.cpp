@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,7 +22,6 @@
 #include "game/Barrels/ScaleTweener.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Gameplay/ProgressRecords.h"
 #include "game/Levels/GemLevelEntries.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Screens/GemWarningController.h"
@@ -37,37 +37,93 @@ namespace {
 
 GameplayUI* current = nullptr;
 
+// A part of the HUD; the play scene wires every one, so a missing one is a scene error.
+template <class T>
+T& part(const Handle<T>& h) {
+  VX_ASSERT(h, "a part of the HUD is not wired by the play scene");
+  return *h;
+}
+
 template <class T>
 void show(const Handle<T>& h, bool on) {
-  if (T* c = h.get()) c->gameObject().setActive(on);
+  part(h).gameObject().setActive(on);
 }
-void show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* o = h.get()) o->setActive(on);
-}
+void show(const Handle<GameObject>& h, bool on) { part(h).setActive(on); }
 
 bool notGemReward() { return GameManager::rewardType != GameRewardType::Gem; }
 
-void playHaptic(const Services& services, HapticType type) {
-  if (services.haptics) services.haptics->play(type);
+// Both live for the whole run.
+TransitionScreen& curtain() {
+  VX_ASSERT(TransitionScreen::Instance(), "the transition screen lives for the whole run");
+  return *TransitionScreen::Instance();
+}
+SoundManager& sound() {
+  VX_ASSERT(SoundManager::Instance(), "the sound manager lives for the whole run");
+  return *SoundManager::Instance();
 }
 
 }  // namespace
 
 GameplayUI* GameplayUI::instance() { return current; }
 
-void GameplayUI::awake() { current = this; }
+void GameplayUI::awake() {
+  current = this;
+  VX_ASSERT(gameManager, "the play scene hands the HUD its game manager");
+  FollowAttempt();
+}
 
 void GameplayUI::onDestroy() {
   if (current == this) current = nullptr;
 }
 
+// The attempt's events live as long as the game manager, which shares this scene; the HUD
+// may go first, so each listener checks that it is still there.
+void GameplayUI::FollowAttempt() {
+  Attempt::Events& on = gameManager->attempt().events();
+  Handle<GameplayUI> self(this);
+  on.bulletTimeTrys.subscribe([self](int trys) {
+    if (self) self->ShowBulletTimeTrys(trys);
+  });
+  on.scenarioStar.subscribe([self] {
+    if (self) show(self->scenarioStarImg, true);
+  });
+  on.starTimeLeft.subscribe([self](float left) {
+    if (self) part(self->imgStar).setFillAmount(left);
+  });
+  on.starTimeOver.subscribe([self] {
+    if (self) show(self->imgStar, false);
+  });
+  on.starRevealed.subscribe([self](ScoreStar star) {
+    if (self) self->ShowStar(static_cast<size_t>(star));
+  });
+}
+
+void GameplayUI::onEnable() {
+  stateToken_ =
+      GameManager::GameStateChanged.subscribe([this](GameState newState, GameState) { OnGameStateChanged(newState); });
+  noticeToken_ = AdDisplayer::InterstitialNoticeDue.subscribe(
+      [this](const std::string& text, const std::function<void()>& accept) { AskForInterstitial(text, accept); });
+}
+
+void GameplayUI::onDisable() {
+  GameManager::GameStateChanged.unsubscribe(stateToken_);
+  AdDisplayer::InterstitialNoticeDue.unsubscribe(noticeToken_);
+  stateToken_ = noticeToken_ = 0;
+}
+
+void GameplayUI::OnGameStateChanged(GameState newState) {
+  if (newState == GameState::Playing) {
+    // A gem level has no free retry.
+    if (GameManager::gameMode == GameMode::Quest) show(btnRetriTop, notGemReward());
+  } else if (newState == GameState::GameOver || newState == GameState::LevelCompleted) {
+    // Shown in the HUD's own step of the frame, once the game manager has taken the result.
+    ended_ = newState;
+  }
+}
+
 void GameplayUI::start() {
-  if (!gameManager) gameManager = scene().findObjectOfType<GameManager>();
   MakeSceneCallbacks();
-  GameManager* gm = gameManager.get();
-  if (!gm) return;
-  if (gm->gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
-    startRoutine(*this, CountDownGetStarTime());
+  if (gameManager->gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
     show(btnRetry, false);
     return;
   }
@@ -76,10 +132,9 @@ void GameplayUI::start() {
     show(imgCrown, false);
     show(imgStar, true);
     show(txtLevel, true);
-    if (Text* t = txtLevel.get()) t->setText(std::to_string(GameManager::levelLoaded));
-    timeCorutine = startRoutine(*this, CountDownGetStarTime());
+    part(txtLevel).setText(std::to_string(GameManager::levelLoaded));
   } else {
-    if (Text* caption = txtLevelCaption.get()) caption->setTerm("Game/Score");
+    part(txtLevelCaption).setTerm("Game/Score");
     RefreshEndlessScore();
   }
   show(gameButtons, true);
@@ -89,186 +144,123 @@ void GameplayUI::start() {
   show(btnRetryLastShoot, false);
 }
 
-Routine GameplayUI::CountDownGetStarTime() {
-  while (getStarTime == 0) {
-    if (GameManager* gm = gameManager.get()) getStarTime = gm->getStarTime;
-    co_await nextFrame;
-  }
-  float now = getStarTime;
-  float total = getStarTime;
-  const Time& time = *services().time;
-  while (now > 0) {
-    now -= time.deltaTime();
-    if (Image* gauge = imgStar.get()) gauge->setFillAmount(std::clamp(now / total, 0.0f, 1.0f));
-    co_await nextFixedStep;
-  }
-  stopCountTime = true;
-  show(imgStar, false);
-  co_await nextFrame;
-}
-
 void GameplayUI::update() {
-  GameManager* gm = gameManager.get();
-  if (!gm) return;
-  if (gm->gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
-    if (gm->gameOver || gm->passLevel) {
-      stopCountTime = true;
-      show(btnRetry, true);
-    }
+  GameManager& gm = *gameManager;
+  if (gm.gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
+    if (ended_) show(btnRetry, true);
     return;
   }
   HandleBackKey();
-  if (GameManager::gameMode == GameMode::Endless && gm->endlessScore != shownEndlessScore_) RefreshEndlessScore();
-  if (gm->gameOver && !stopCheck) {
-    OnFailure();
-  } else if (gm->passLevel && !stopCheck) {
-    OnSuccess();
+  if (GameManager::gameMode == GameMode::Endless && gm.endlessScore != shownEndlessScore_) RefreshEndlessScore();
+  if (ended_ && !stopCheck) {
+    stopCheck = true;
+    if (*ended_ == GameState::GameOver) {
+      OnFailure();
+    } else {
+      OnSuccess();
+    }
   }
 }
 
 void GameplayUI::RefreshEndlessScore() {
-  GameManager* gm = gameManager.get();
-  if (!gm) return;
-  shownEndlessScore_ = gm->endlessScore;
-  int best = std::max(gm->bestEndlessScore, gm->endlessScore);
-  Localization* loc = services().localization;
+  GameManager& gm = *gameManager;
+  shownEndlessScore_ = gm.endlessScore;
+  int best = std::max(gm.bestEndlessScore, gm.endlessScore);
+  Localization& loc = *services().localization;
   auto words = [&](const char* term, int value) {
-    return replacePlaceholder(loc ? loc->translate(term) : std::string(term), std::to_string(value));
+    return replacePlaceholder(loc.translate(term), std::to_string(value));
   };
-  if (Text* t = txtLevel.get()) t->setText(std::to_string(gm->endlessScore));
-  if (Text* t = txtBestScore.get()) {
-    t->setText(words("Game/BestScore", best));
-    t->gameObject().setActive(true);
-  }
-  if (Text* t = txtEndlessResult.get()) {
-    t->setText(words("Game/EndlessResult", gm->endlessScore) + "   " + words("Game/BestScore", best));
-    t->gameObject().setActive(true);
-  }
+  part(txtLevel).setText(std::to_string(gm.endlessScore));
+  Text& bestText = part(txtBestScore);
+  bestText.setText(words("Game/BestScore", best));
+  bestText.gameObject().setActive(true);
+  Text& result = part(txtEndlessResult);
+  result.setText(words("Game/EndlessResult", gm.endlessScore) + "   " + words("Game/BestScore", best));
+  result.gameObject().setActive(true);
+}
+
+void GameplayUI::ShowBulletTimeTrys(int trys) {
+  part(bulletTimeTrysText).setText(std::to_string(trys));
+  if (trys > 0) return;
+  ScaleTweener& star = part(bulletTimeStarImg);
+  // An inactive star cannot animate; it is hidden already.
+  if (!star.gameObject().activeInHierarchy()) return;
+  Handle<ScaleTweener> h(star);
+  star.CloseTween([h] {
+    if (h) h->gameObject().setActive(false);
+  });
 }
 
 void GameplayUI::OnFailure() {
-  stopCheck = true;
-  stopCountTime = true;
-  if (Image* s = statusImage.get()) {
-    s->setSprite(gameOverImage);
-    s->gameObject().setActive(true);
-  }
-  playHaptic(services(), HapticType::Failure);
+  Image& status = part(statusImage);
+  status.setSprite(gameOverImage);
+  status.gameObject().setActive(true);
+  services().haptics->play(HapticType::Failure);
   show(btnNext, false);
   show(btnRetry, notGemReward());
-  if (GameManager::gameMode == GameMode::Quest && services().prefs)
+  if (GameManager::gameMode == GameMode::Quest)
     if (auto entry = GemLevelEntries::GetLevelWithGem(*services().prefs, GameManager::levelLoaded - 1))
       show(btnRetryLastShoot, !entry->gemCollected);
   show(btnRetriTop, false);
   show(btnBack, false);
   startRoutine(*this, DelayAnimation());
-  stopRoutine(*this, timeCorutine);
 }
 
 void GameplayUI::OnSuccess() {
-  stopCheck = true;
-  if (Image* s = statusImage.get()) {
-    s->setSprite(passLevelImage);
-    s->gameObject().setActive(true);
-  }
+  const Attempt& attempt = gameManager->attempt();
+  isCompleteWithStar = attempt.isCompleteWithStar;
+  Image& status = part(statusImage);
+  status.setSprite(passLevelImage);
+  status.gameObject().setActive(true);
   show(btnRetry, false);
   show(btnRetryLastShoot, false);
-  playHaptic(services(), HapticType::Success);
+  services().haptics->play(HapticType::Success);
   show(btnNext, notGemReward());
-  PreferenceStore* prefs = services().prefs;
-  if (prefs && GemLevelEntries::GemsAreEnabled(*prefs)) {
-    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1);
-    if (entry && !entry->gemCollected && gameManager->gemCollected) {
-      GameManager::AddGems(1);
-      if (VerifiedPreferenceStore* v = services().verifiedPrefs) GemLevelEntries::OverrideGemLevel(*v, entry->levelId);
-      show(gemsHolder, true);
-      RefreshGems();
-    }
+  if (attempt.gemCredited) {
+    show(gemsHolder, true);
+    RefreshGems();
   }
   show(btnRetriTop, false);
   show(btnBack, false);
   startRoutine(*this, DelayAnimation());
-  startRoutine(*this, ShowScore());
-  stopRoutine(*this, timeCorutine);
 }
 
+// The score stars follow the attempt's own reveal (see Attempt::RevealStars).
 Routine GameplayUI::DelayAnimation() {
   co_await WaitForSeconds{0.5f};
   show(finishPanel, true);
   show(btnBack, true);
   show(btnRetriTop, notGemReward());
-}
-
-void GameplayUI::ShowStar(size_t index) {
-  if (index >= scoreStars.size()) {
-    logError("the end panel needs three score stars; star " + std::to_string(index) + " is missing");
-    return;
-  }
-  show(scoreStars[index], true);
-}
-
-Routine GameplayUI::ShowScore() {
-  // The stars belong to the level just solved, even when Next has already moved
-  // levelLoaded on while this runs behind the curtain.
-  const int solved = GameManager::levelLoaded;
-  auto save = [this, solved](const std::string& key) {
-    if (PreferenceStore* prefs = services().prefs) ProgressRecords::CheckAndSaveLevel(*prefs, key, solved);
-  };
-  co_await WaitForSeconds{0.5f};
-  GameManager* gm = gameManager.get();
-  if (!gm) co_return;
-  if (notGemReward()) {
-    if (gm->scenarioStarCollected) {
+  if (ended_ == GameState::LevelCompleted && notGemReward()) {
+    // The plain retry once all is won; otherwise the retry names the star still missing.
+    if (gameManager->scenarioStarCollected) {
       show(btnRetry, true);
     } else {
       show(btnRetryForStar, true);
     }
   }
-  if (isCompleteWithStar) {
-    ShowStar(1);
-    co_await WaitForSeconds{0.1f};
-    if (!(gm = gameManager.get())) co_return;
-  }
-  if (gm->currentBulletTimeTrys > 0) {
-    ShowStar(0);
-    save(GameManager::LEVEL_STAR_BY_BULLETTIME);
-    co_await WaitForSeconds{0.1f};
-    if (!(gm = gameManager.get())) co_return;
-  }
-  if (gm->scenarioStarCollected) {
-    save(GameManager::LEVEL_STAR_COLLECTED);
-    ShowStar(2);
-  }
 }
 
-void GameplayUI::RefreshGems() {
-  if (Text* t = gemsText.get()) t->setText(std::to_string(GameManager::GetGems()));
+void GameplayUI::ShowStar(size_t index) {
+  VX_ASSERT(index < scoreStars.size(), "the end panel needs its three score stars");
+  show(scoreStars[index], true);
 }
+
+void GameplayUI::RefreshGems() { part(gemsText).setText(std::to_string(GameManager::GetGems())); }
 
 // --- leaving the attempt -------------------------------------------------------------------
 
 void GameplayUI::MakeSceneCallbacks() {
   Services* s = &services();
-  auto close = [] {
-    if (TransitionScreen* curtain = TransitionScreen::Instance())
-      curtain->SetScreenStatus(TransitionScreenStatus::Close);
-  };
+  auto close = [] { curtain().SetScreenStatus(TransitionScreenStatus::Close); };
   auto reloadActive = [s, close] {
-    SceneManager* scenes = s->scenes;
-    Scene* active = scenes ? scenes->activeScene() : nullptr;
-    if (active) scenes->loadScene(active->name());
+    SceneManager& scenes = *s->scenes;
+    VX_ASSERT(scenes.activeScene(), "the play scene is the active scene");
+    scenes.loadScene(scenes.activeScene()->name());
     close();
   };
   auto loadMenu = [s, close] {
-    SceneManager* scenes = s->scenes;
-    if (!scenes) return;
-    if (scenes->hasScene(kMenuScene)) {
-      scenes->loadScene(kMenuScene);
-    } else {
-      // Until the menu exists, the way back leads into the same level again.
-      logInfo("no menu scene yet; playing level " + std::to_string(GameManager::levelLoaded) + " again");
-      if (Scene* active = scenes->activeScene()) scenes->loadScene(active->name());
-    }
+    s->scenes->loadScene(kMenuScene);
     close();
   };
   backToMenu_ = loadMenu;
@@ -278,35 +270,28 @@ void GameplayUI::MakeSceneCallbacks() {
 }
 
 void GameplayUI::PlayTransition(const std::function<void()>& load) {
-  if (TransitionScreen* curtain = TransitionScreen::Instance()) {
-    curtain->SetScreenStatus(TransitionScreenStatus::Open, load);
-  } else if (load) {
-    load();
-  }
+  curtain().SetScreenStatus(TransitionScreenStatus::Open, load);
 }
 
 // Leaving the play scene: a bullet-time glide still running would go on changing the time
 // scale behind the curtain and leave the next scene slowed; stop it, then play at 1.
 void GameplayUI::RestoreTimeScale() {
-  if (GameManager* gm = gameManager.get())
-    if (BulletTimeController* bt = gm->bulletTimeController.get()) bt->TryStopTimeCoroutine();
+  gameManager->bulletTimeController->TryStopTimeCoroutine();
   services().time->setTimeScale(1);
 }
 
 void GameplayUI::HandleBackButton() {
   RestoreTimeScale();
-  PreferenceStore* prefs = services().prefs;
-  GameManager* gm = gameManager.get();
-  if (prefs && gm && GemLevelEntries::GemsAreEnabled(*prefs)) {
-    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1);
-    GemWarningController* dialog = warningController.get();
-    if (entry && !gm->gemCollected && !entry->gemCollected && dialog) {
-      dialog->gameObject().setActive(true);
-      Localization* loc = services().localization;
-      dialog->SetText(loc ? loc->translate("Game/GemNotReachedWarning") : "Game/GemNotReachedWarning");
+  PreferenceStore& prefs = *services().prefs;
+  if (GemLevelEntries::GemsAreEnabled(prefs)) {
+    auto entry = GemLevelEntries::GetLevelWithGem(prefs, GameManager::levelLoaded - 1);
+    if (entry && !gameManager->gemCollected && !entry->gemCollected) {
+      GemWarningController& dialog = part(warningController);
+      dialog.gameObject().setActive(true);
+      dialog.SetText(services().localization->translate("Game/GemNotReachedWarning"));
       Handle<GameplayUI> self(this);
       Handle<GemWarningController> shown(dialog);
-      dialog->OnOpen(
+      dialog.OnOpen(
           [self] {
             if (self) self->BackToMainScreen();
           },
@@ -320,26 +305,20 @@ void GameplayUI::HandleBackButton() {
 }
 
 void GameplayUI::BackToMainScreen() {
-  PreferenceStore* prefs = services().prefs;
-  VerifiedPreferenceStore* verified = services().verifiedPrefs;
-  if (prefs && verified)
-    if (auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1))
-      GemLevelEntries::OverrideGemLevel(*verified, entry->levelId);
+  if (auto entry = GemLevelEntries::GetLevelWithGem(*services().prefs, GameManager::levelLoaded - 1))
+    GemLevelEntries::OverrideGemLevel(*services().verifiedPrefs, entry->levelId);
   PlayTransition(backToMenu_);
 }
 
 void GameplayUI::HandleNextButton() {
   RestoreTimeScale();
   GameManager::levelLoaded += 1;
-  GameManager* gm = gameManager.get();
-  bool exists =
-      gm ? gm->LevelExists(GameManager::levelLoaded) : GameManager::LevelExistsVerify(GameManager::levelLoaded);
-  if (!exists) {
+  if (!gameManager->LevelExists(GameManager::levelLoaded)) {
     PlayTransition(lastLevelDone_);
     return;
   }
-  if (PreferenceStore* prefs = services().prefs; prefs && GemLevelEntries::GemsAreEnabled(*prefs)) {
-    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, GameManager::levelLoaded - 1);
+  if (PreferenceStore& prefs = *services().prefs; GemLevelEntries::GemsAreEnabled(prefs)) {
+    auto entry = GemLevelEntries::GetLevelWithGem(prefs, GameManager::levelLoaded - 1);
     GameManager::rewardType = entry && !entry->gemCollected ? GameRewardType::Gem : GameRewardType::OnlyCoin;
   }
   PlayTransition(nextLevel_);
@@ -350,42 +329,45 @@ void GameplayUI::HandleRetryButton() {
   PlayTransition(retry_);
 }
 
-// --- rewarded ads ---------------------------------------------------------------------------
+// --- ads -------------------------------------------------------------------------------------
 
 namespace {
 
-bool onPhone(const Services& services) { return services.isMobilePlatform; }
+AdDisplayer& adDisplayer() {
+  VX_ASSERT(AdDisplayer::Instance(), "the ad displayer lives for the whole run");
+  return *AdDisplayer::Instance();
+}
 
 }  // namespace
 
 void GameplayUI::ShowRewardedAd() {
   adType = AdRewardType::Retry;
-  if (!onPhone(services())) {
+  if (!services().isMobilePlatform) {
     HandleRetryButton();
     return;
   }
-  AdDisplayer* ads = AdDisplayer::Instance();
-  if (!ads || !ads->IsRewardedVideoLoaded()) return;
+  AdDisplayer& ads = adDisplayer();
+  if (!ads.IsRewardedVideoLoaded()) return;
   Handle<GameplayUI> self(this);
-  ads->ShowRewardedVideo([self](bool success) {
+  ads.ShowRewardedVideo([self](bool success) {
     if (success && self) self->HandleRetryButton();
-    if (SoundManager* s = SoundManager::Instance()) s->ResumeMusic();
+    sound().ResumeMusic();
   });
-  if (SoundManager* s = SoundManager::Instance()) s->PauseMusic();
+  sound().PauseMusic();
   show(btnRetryLastShoot, false);
 }
 
 void GameplayUI::ShowAdForExtraGems() {
   adType = AdRewardType::ExtraGems;
   show(gemsHolder, false);
-  if (!onPhone(services())) {
+  if (!services().isMobilePlatform) {
     GiveExtraGems();
     return;
   }
-  AdDisplayer* ads = AdDisplayer::Instance();
-  if (!ads || !ads->IsRewardedVideoLoaded()) return;
+  AdDisplayer& ads = adDisplayer();
+  if (!ads.IsRewardedVideoLoaded()) return;
   Handle<GameplayUI> self(this);
-  ads->ShowRewardedVideo([self](bool success) {
+  ads.ShowRewardedVideo([self](bool success) {
     // The gems are the player's even if the scene has moved on meanwhile.
     if (success) {
       if (self) {
@@ -394,9 +376,9 @@ void GameplayUI::ShowAdForExtraGems() {
         GameManager::AddGems(3);
       }
     }
-    if (SoundManager* s = SoundManager::Instance()) s->ResumeMusic();
+    sound().ResumeMusic();
   });
-  if (SoundManager* s = SoundManager::Instance()) s->PauseMusic();
+  sound().PauseMusic();
 }
 
 void GameplayUI::GiveExtraGems() {
@@ -404,35 +386,39 @@ void GameplayUI::GiveExtraGems() {
   RefreshGems();
 }
 
+// The interstitial notice, asked in the HUD's confirm dialog; accepting shows the ad.
+void GameplayUI::AskForInterstitial(const std::string& text, const std::function<void()>& accept) {
+  GemWarningController& dialog = part(warningController);
+  dialog.gameObject().setActive(true);
+  dialog.SetText(text);
+  Handle<GemWarningController> shown(dialog);
+  dialog.OnOpen(
+      [accept, shown] {
+        accept();
+        if (shown) shown->gameObject().setActive(false);
+      },
+      [shown] {
+        if (shown) shown->gameObject().setActive(false);
+      });
+}
+
 // --- sharing --------------------------------------------------------------------------------
 
-namespace {
-
-ScreenshotShare* sharer(const Services& services) { return services.share; }
-
-}  // namespace
-
 void GameplayUI::ShowShareUI() {
-  ScreenshotShare* share = sharer(services());
-  if (!share) return;
   Handle<GameplayUI> self(this);
-  share->captureScreen([self] {
+  services().share->captureScreen([self] {
     if (self) self->OnTakeScreen();
   });
 }
 
 void GameplayUI::OnTakeScreen() {
-  ScreenshotShare* share = sharer(services());
-  if (share && share->hasCapturedImage()) ShareScreenshot();
+  if (services().share->hasCapturedImage()) ShareScreenshot();
 }
 
 void GameplayUI::ShareScreenshot() {
-  ScreenshotShare* share = sharer(services());
-  if (!share) return;
-  Localization* loc = services().localization;
-  std::string text = replacePlaceholder(loc ? loc->translate("Game/ShareText") : std::string("Game/ShareText"),
+  std::string text = replacePlaceholder(services().localization->translate("Game/ShareText"),
                                         std::to_string(GameManager::levelLoaded));
-  share->shareImage(text);
+  services().share->shareImage(text);
   show(shareButton, false);
 }
 
@@ -441,19 +427,17 @@ void GameplayUI::ShareScreenshot() {
 // The back key answers an open confirm dialog with its cancel, and otherwise acts as the
 // back button of the screen in view.
 void GameplayUI::HandleBackKey() {
-  DeviceKeys* keys = services().keys;
-  if (!keys || !keys->wasReleased("back")) return;
-  keys->consume("back");
-  GemWarningController* dialog = warningController.get();
-  if (dialog && dialog->gameObject().activeInHierarchy()) {
-    if (auto cancel = dialog->cancelCallback) cancel();
+  DeviceKeys& keys = *services().keys;
+  if (!keys.wasReleased("back")) return;
+  keys.consume("back");
+  GemWarningController& dialog = part(warningController);
+  if (dialog.gameObject().activeInHierarchy()) {
+    if (auto cancel = dialog.cancelCallback) cancel();
     return;
   }
   // The key does what the back button does, and only while the button is offered (not in
   // the half second before the end panel, nor behind the curtain of a scene change).
-  GameObject* back = btnBack ? &btnBack->gameObject() : nullptr;
-  if (!back || !back->activeInHierarchy()) return;
-  if (TransitionScreen* curtain = TransitionScreen::Instance(); curtain && curtain->IsCovering()) return;
+  if (!part(btnBack).gameObject().activeInHierarchy() || curtain().IsCovering()) return;
   HandleBackButton();
 }
 

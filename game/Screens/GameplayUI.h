@@ -3,15 +3,19 @@
 // an attempt runs; at its end the status image at once, the end panel half a second later
 // and, after a success, the earned score stars one after the other. It also carries out
 // the end buttons: back to the menu, retry, next level, the paid retry of a failed gem
-// level, the extra-gems offer and sharing a screenshot. It reads the game manager's flags
-// once per frame rather than following its state event.
+// level, the extra-gems offer and sharing a screenshot. It only shows the attempt: it reads
+// the game manager's attempt and follows its events and GameStateChanged; what the attempt
+// earned is decided and recorded there. It also asks the interstitial notice of the ads.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/routines/Routine.h"
+#include "game/common/GameTypes.h"
 
 namespace engine {
 class Button;
@@ -31,9 +35,8 @@ class GameplayUI : public engine::Behaviour {
  public:
   static GameplayUI* instance();
 
-  // True once the time star can no longer be earned (countdown over, or attempt ended).
-  bool stopCountTime = false;
-  // Written when the level is solved: true when solved before the countdown ended.
+  // The time star of the solved attempt, as the end view shows it: copied from the
+  // attempt when the success is shown (the summary of `simulate` reads it).
   bool isCompleteWithStar = false;
   engine::Handle<GameManager> gameManager;
   engine::Handle<engine::GameObject> gameButtons;
@@ -58,9 +61,8 @@ class GameplayUI : public engine::Behaviour {
   engine::Handle<engine::Text> bulletTimeTrysText;
   engine::Handle<ScaleTweener> bulletTimeStarImg;
   engine::Handle<ScaleTweener> scenarioStarImg;
-  float getStarTime = 0;
+  // Latch: the end of the attempt has been shown.
   bool stopCheck = false;
-  engine::RoutineHandle timeCorutine;
   AdRewardType adType = AdRewardType::Retry;
 
   void HandleBackButton();
@@ -75,8 +77,10 @@ class GameplayUI : public engine::Behaviour {
   void ShareScreenshot();
 
   void awake() override;
+  void onEnable() override;
   void start() override;
   void update() override;
+  void onDisable() override;
   // Shows the run's score and the best score (Endless).
   void RefreshEndlessScore();
   void RestoreTimeScale();
@@ -84,11 +88,17 @@ class GameplayUI : public engine::Behaviour {
 
  private:
   int shownEndlessScore_ = -1;
-  engine::Routine CountDownGetStarTime();
+  // The state the attempt ended in, until the end view has been shown.
+  std::optional<GameState> ended_;
+  engine::Event<GameState, GameState>::Token stateToken_ = 0;
+  engine::Event<const std::string&, const std::function<void()>&>::Token noticeToken_ = 0;
+  void FollowAttempt();
+  void OnGameStateChanged(GameState newState);
   engine::Routine DelayAnimation();
-  engine::Routine ShowScore();
   void OnFailure();
   void OnSuccess();
+  void ShowBulletTimeTrys(int trys);
+  void AskForInterstitial(const std::string& text, const std::function<void()>& accept);
   void HandleBackKey();
   void RefreshGems();
   void ShowStar(size_t index);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -21,6 +22,7 @@
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/TouchController.h"
 #include "game/Screens/GameplayUI.h"
+#include "game/Screens/SoundManager.h"
 #include "game/common/PlayView.h"
 #include "game/scenes/Art.h"
 #include "game/scenes/PlayHud.h"
@@ -113,6 +115,11 @@ void buildGameScene(Scene& s) {
 
   GameObject& managerObject = s.createObject("GameManager");
   auto& gm = managerObject.addComponent<GameManager>();
+  // The game manager's cues play through the sound manager.
+  gm.playSound = [](std::string_view cue) {
+    VX_ASSERT(SoundManager::Instance(), "the sound manager lives for the whole run");
+    SoundManager::Instance()->PlaySound(cue);
+  };
   managerObject.addComponent<TouchController>();
   auto& bulletTime = managerObject.addComponent<BulletTimeController>();
   bulletTime.shake = shake;

@@ -6,6 +6,7 @@
 #include "game/scenes/PlayHud.h"
 #include "game/scenes/ConfirmDialog.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -50,10 +51,9 @@ class HintUntilFirstShot : public Behaviour {
  public:
   Handle<GameManager> gameManager;
   void update() override {
-    GameManager* gm = gameManager.get();
-    if (!gm) return;
-    if (gm->allowShooting) armed_ = true;
-    if ((armed_ && !gm->allowShooting) || gm->stopCheck) gameObject().setActive(false);
+    VX_ASSERT(gameManager, "the hint is made in the play scene, beside its game manager");
+    if (gameManager->allowShooting) armed_ = true;
+    if ((armed_ && !gameManager->allowShooting) || gameManager->stopCheck) gameObject().setActive(false);
   }
 
  private:
@@ -269,7 +269,6 @@ void buildPlayHud(Scene& s, GameManager& gm, BulletTimeController& bulletTime) {
   buildTopBar(canvas, ui);
   buildTimePanel(canvas, bulletTime);
   buildEndPanel(canvas, ui);
-  gm.retryButton = ui.btnRetriTop->gameObject();
 
   RectTransform& tutorialRoot = ui::element("Tutorial", canvas);
   tutorialRoot.stretch();
@@ -278,7 +277,10 @@ void buildPlayHud(Scene& s, GameManager& gm, BulletTimeController& bulletTime) {
   tutorial.tutorialTwo = explainOverlay("TutorialTwo", "Tutorial/BulletTime", kClockFace);
   tutorial.tutorialGems = explainOverlay("TutorialGems", "Tutorial/Gems", kGem);
   tutorial.tutorialDrag = explainOverlay("TutorialDrag", "Tutorial/Drag", "Sprites/UI/hand");
-  gm.tutorial = tutorial;
+  // The overlay goes with the HUD; the game manager asks whether or not it is there.
+  gm.TutorialStepAsked.subscribe([shown = Handle<TutorialController>(tutorial)](int step) {
+    if (shown) shown->ShowTutorial(step);
+  });
 
   ui.warningController = scenes::buildConfirmDialog(canvas, "GemWarning", "Sprites/UI/icon_next");
 }
