@@ -138,8 +138,6 @@ struct GameRuntime::Impl {
     verifiedPrefs = std::make_unique<VerifiedPreferenceStore>(*prefs, VerifiedPreferenceStore::loadKey(dataDir));
     services.prefs = prefs.get();
     services.verifiedPrefs = verifiedPrefs.get();
-    game::ProgressRecords::use(prefs.get());
-    game::GemWallet::use(verifiedPrefs.get());
     analytics = std::make_unique<Analytics>(ec ? fs::path() : dataDir, &trace);
     services.analytics = analytics.get();
 
@@ -152,7 +150,6 @@ struct GameRuntime::Impl {
     if (!localization.setLanguage(lang))
       logWarn("language \"" + lang + "\" is not available; using " + std::string(localization.language()));
     services.localization = &localization;
-    game::LevelCatalog::use(*resources);
 
     AudioOptions audioOptions;
     audioOptions.enabled = !config.headless;
@@ -246,8 +243,6 @@ struct GameRuntime::Impl {
   ~Impl() {
     // Scenes first: their objects' last callbacks still reach every service.
     scenes.reset();
-    game::ProgressRecords::use(nullptr);
-    game::GemWallet::use(nullptr);
   }
 };
 

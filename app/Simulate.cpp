@@ -35,7 +35,7 @@ Json summary(GameRuntime& rt) {
     s["gameOver"] = false;
     s["passLevel"] = false;
     s["stars"] = Json{{"time", false}, {"bulletTime", false}, {"scenario", false}};
-    s["gems"] = game::GameManager::GetGems();  // the wallet outlives every scene
+    s["gems"] = game::GameManager::GetGems(rt.services());  // the wallet outlives every scene
     return s;
   }
   bool won = gm->getGameState() == game::GameState::LevelCompleted;
@@ -45,7 +45,7 @@ Json summary(GameRuntime& rt) {
   s["stars"] = Json{{"time", won && gm->attempt().isCompleteWithStar},
                     {"bulletTime", won && gm->currentBulletTimeTrys > 0},
                     {"scenario", won && gm->scenarioStarCollected}};
-  s["gems"] = gm->GetGems();
+  s["gems"] = game::GameManager::GetGems(rt.services());
   return s;
 }
 

@@ -41,8 +41,9 @@ fs::path resourceRootForProgram() {
 }
 
 // The level the window opens: the one asked for, else the first one not yet solved.
-int firstPlayableLevel(PreferenceStore& prefs) {
-  int count = game::LevelCatalog::count();
+int firstPlayableLevel(GameRuntime& runtime) {
+  PreferenceStore& prefs = runtime.prefs();
+  int count = game::LevelCatalog::count(*runtime.services().resources);
   int next = std::max(1, prefs.getInt(game::GameManager::MAX_LEVEL_SOLVED, 0) + 1);
   return count > 0 ? std::min(next, count) : 1;
 }
@@ -100,7 +101,7 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     GameRuntime runtime(config);
     // The splash leads to the menu; --level and --endless go straight into play.
     if (common.level > 0 || common.endless) {
-      chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime.prefs()));
+      chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime));
       if (common.endless) game::GameManager::gameMode = game::GameMode::Endless;
       runtime.loadScene(game::scenes::kGameScene);
     } else {

@@ -36,7 +36,10 @@ std::optional<std::string> ResourceStore::loadText(std::string_view name) const 
   return readFile(*file);
 }
 
-void ResourceStore::overrideText(std::string name, fs::path file) { textOverrides_[std::move(name)] = std::move(file); }
+void ResourceStore::overrideText(std::string name, fs::path file) {
+  parsed_.erase(name);
+  textOverrides_[std::move(name)] = std::move(file);
+}
 
 fs::path ResourceStore::locateRoot(const fs::path& programDir) {
   std::error_code ec;

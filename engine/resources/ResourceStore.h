@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,16 @@ class ResourceStore {
   // Serve this file whenever the text asset `name` is asked for.
   void overrideText(std::string name, std::filesystem::path file);
 
+  // What the text asset `name` parses to: `parse(loadText(name))` once, then kept with this
+  // store for its lifetime (a new store reads the file again). Every call for one name must
+  // ask for the same type T.
+  template <class T, class Parse>
+  const T& parsed(const std::string& name, Parse parse) const {
+    auto it = parsed_.find(name);
+    if (it == parsed_.end()) it = parsed_.emplace(name, std::make_shared<T>(parse(loadText(name)))).first;
+    return *static_cast<const T*>(it->second.get());
+  }
+
   // Finds the shipped resources: $VANTORIX_RESOURCES, then next to the program, then the
   // source tree the program was built from.
   static std::filesystem::path locateRoot(const std::filesystem::path& programDir);
@@ -35,6 +46,7 @@ class ResourceStore {
  private:
   std::filesystem::path root_;
   std::map<std::string, std::filesystem::path, std::less<>> textOverrides_;
+  mutable std::map<std::string, std::shared_ptr<void>, std::less<>> parsed_;
 };
 
 // Reads a whole file; none (and a log line) when it cannot be read.

@@ -102,7 +102,7 @@ void FreeGemManager::ClaimReward() { ShowRewardedAd(); }
 void FreeGemManager::ShowRewardedAd() {
   if (!services().isMobilePlatform) {
     HandleHiddenPop();
-    GameManager::AddGems(kGemsPerVideo);
+    GameManager::AddGems(services(), kGemsPerVideo);
     return;
   }
   AdDisplayer* ads = AdDisplayer::Instance();
@@ -116,7 +116,7 @@ void FreeGemManager::ShowRewardedAd() {
 
 // The menu has no particle layer yet, so a watched video only adds the gems.
 void FreeGemManager::OnRewardedVideo(bool success) {
-  if (success) GameManager::AddGems(kGemsPerVideo);
+  if (success) GameManager::AddGems(services(), kGemsPerVideo);
   HandleHiddenPop();
   if (SoundManager* sound = SoundManager::Instance()) sound->ResumeMusic();
 }

@@ -12,20 +12,17 @@ namespace game::GemWallet {
 namespace {
 
 constexpr const char* kKey = "GEMS";
-engine::VerifiedPreferenceStore* store = nullptr;
 
 }  // namespace
-
-void use(engine::VerifiedPreferenceStore* s) { store = s; }
 
 int saturatedBalance(int balance, int amount) {
   long long sum = static_cast<long long>(std::max(balance, 0)) + amount;
   return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
 }
 
-int GetGems() {
-  if (!store || !store->hasKey(kKey)) return 0;
-  int stored = store->getInt(kKey, 0);
+int GetGems(const engine::VerifiedPreferenceStore& store) {
+  if (!store.hasKey(kKey)) return 0;
+  int stored = store.getInt(kKey, 0);
   if (stored < 0) {
     engine::logWarn("stored gem balance " + std::to_string(stored) + " is negative; read as 0");
     return 0;
@@ -33,13 +30,13 @@ int GetGems() {
   return stored;
 }
 
-void AddGems(int amount, engine::Event<int>& changed) {
-  if (!store) {
-    engine::logError("no preference store for the gem wallet; " + std::to_string(amount) + " gems dropped");
-    return;
+bool AddGems(engine::VerifiedPreferenceStore& store, int amount, engine::Event<int>& changed) {
+  if (!store.setInt(kKey, saturatedBalance(GetGems(store), amount))) {
+    engine::logError("the gem balance could not be stored; " + std::to_string(amount) + " gems not added");
+    return false;
   }
-  store->setInt(kKey, saturatedBalance(GetGems(), amount));
-  if (changed.listenerCount() > 0) changed.raise(GetGems());
+  if (changed.listenerCount() > 0) changed.raise(GetGems(store));
+  return true;
 }
 
 }  // namespace game::GemWallet

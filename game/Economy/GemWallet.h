@@ -12,14 +12,11 @@ class VerifiedPreferenceStore;
 
 namespace game::GemWallet {
 
-// The store the static wallet operations use (nullptr to forget it; the balance then
-// reads 0 and adds are dropped with a log line). Must outlive its use.
-void use(engine::VerifiedPreferenceStore* store);
-
-int GetGems();
+int GetGems(const engine::VerifiedPreferenceStore& store);
 // Adds `amount` (negative to spend), stores the result and raises `changed` with the
-// balance read back, when it has listeners.
-void AddGems(int amount, engine::Event<int>& changed);
+// balance read back, when it has listeners. False (and nothing raised) when the write
+// did not commit.
+bool AddGems(engine::VerifiedPreferenceStore& store, int amount, engine::Event<int>& changed);
 
 // The saturated sum, for the above and its tests.
 int saturatedBalance(int balance, int amount);

@@ -14,7 +14,7 @@ void GemsCounter::awake() {
 }
 
 void GemsCounter::onEnable() {
-  OnCurrencyChangedEvent(GameManager::GetGems());
+  OnCurrencyChangedEvent(GameManager::GetGems(services()));
   token_ = GameManager::OnCurrencyChangedEvent.subscribe([this](int ammount) { OnCurrencyChangedEvent(ammount); });
 }
 

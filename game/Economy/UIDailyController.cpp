@@ -148,7 +148,7 @@ void UIDailyController::AddCurrency(ItemReward itemReward) {
   switch (itemReward.item) {
     case RewardType::skin: EnableCharacterBFD(unlockSkin()); break;
     case RewardType::gems:
-      GameManager::AddGems(itemReward.amount);
+      GameManager::AddGems(services(), itemReward.amount);
       ShowParticle(itemReward);
       break;
   }

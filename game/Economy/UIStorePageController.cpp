@@ -144,7 +144,7 @@ void UIStorePageController::Equip(int itemIndex) {
 
 void UIStorePageController::OnBuyItem(int index) {
   currentPurchaseIndex = index;
-  if (GameManager::GetGems() < itemCost) return;
+  if (GameManager::GetGems(services()) < itemCost) return;
   UIStoreController* store = storeController.get();
   GemWarningController* dialog = store ? store->dialogController.get() : nullptr;
   if (!dialog) {
@@ -182,7 +182,7 @@ void UIStorePageController::OnBuyItem() {
     dialog->gameObject().setActive(false);
   VerifiedPreferenceStore* verified = services().verifiedPrefs;
   if (verified) verified->setInt(ownershipKey(currentPurchaseIndex), 1);
-  GameManager::AddGems(-itemCost);
+  GameManager::AddGems(services(), -itemCost);
   playCue(&SoundManager::cashSound);
   services().haptics->play(HapticType::Medium);
   if (verified) verified->setInt(itemPrefKey, currentPurchaseIndex);

@@ -47,7 +47,7 @@ void GameManager::setGameState(GameState state) {
   GameStateChanged.raise(state, old);
 }
 
-bool GameManager::LevelExistsVerify(int level) { return LevelCatalog::exists(level); }
+bool GameManager::LevelExistsVerify(const Services& s, int level) { return LevelCatalog::exists(*s.resources, level); }
 
 void GameManager::start() {
   VX_ASSERT(bulletTimeController, "the bullet-time controller sits on the game manager's object");
@@ -66,7 +66,7 @@ void GameManager::start() {
   }
 
   if (gameMode == GameMode::Quest) {
-    std::optional<LevelData> level = LevelCatalog::LoadLevelData(levelLoaded);
+    std::optional<LevelData> level = LevelCatalog::LoadLevelData(*services().resources, levelLoaded);
     if (!level) {
       logError("level " + std::to_string(levelLoaded) + " cannot be played: no readable record");
       return;
@@ -230,7 +230,7 @@ void GameManager::CreditLevelGem() {
   if (!GemLevelEntries::GemsAreEnabled(prefs)) return;
   auto entry = GemLevelEntries::GetLevelWithGem(prefs, levelLoaded - 1);
   if (!entry || entry->gemCollected || !attempt_.gemCollected) return;
-  AddGems(1);
+  AddGems(services(), 1);
   GemLevelEntries::OverrideGemLevel(*services().verifiedPrefs, entry->levelId);
   attempt_.gemCredited = true;
 }
@@ -373,14 +373,20 @@ Routine GameManager::ShowWalls() {
   if (GameObject* w = walls.get()) w->setActive(false);
 }
 
-bool GameManager::IsTheLevelSolved(int n) { return ProgressRecords::IsTheLevelSolved(n); }
-bool GameManager::IsTheLevelHasStar(int n) { return ProgressRecords::IsTheLevelHasStar(n); }
-bool GameManager::LevelStarCollected(int n) { return ProgressRecords::LevelStarCollected(n); }
-bool GameManager::BulletTimeStar(int n) { return ProgressRecords::BulletTimeStar(n); }
+bool GameManager::IsTheLevelSolved(const Services& s, int n) { return ProgressRecords::IsTheLevelSolved(*s.prefs, n); }
+bool GameManager::IsTheLevelHasStar(const Services& s, int n) {
+  return ProgressRecords::IsTheLevelHasStar(*s.prefs, n);
+}
+bool GameManager::LevelStarCollected(const Services& s, int n) {
+  return ProgressRecords::LevelStarCollected(*s.prefs, n);
+}
+bool GameManager::BulletTimeStar(const Services& s, int n) { return ProgressRecords::BulletTimeStar(*s.prefs, n); }
 
-void GameManager::AddGems(int amount) { GemWallet::AddGems(amount, OnCurrencyChangedEvent); }
+bool GameManager::AddGems(const Services& s, int amount) {
+  return GemWallet::AddGems(*s.verifiedPrefs, amount, OnCurrencyChangedEvent);
+}
 
-int GameManager::GetGems() { return GemWallet::GetGems(); }
+int GameManager::GetGems(const Services& s) { return GemWallet::GetGems(*s.verifiedPrefs); }
 
 void GameManager::PlayCue(const char* cue) const {
   VX_ASSERT(playSound, "the play scene wires the game manager's sounds");

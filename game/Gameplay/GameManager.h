@@ -126,8 +126,8 @@ class GameManager : public engine::Behaviour {
   // Writing the current value does nothing; any other raises GameStateChanged.
   void setGameState(GameState state);
 
-  static bool LevelExistsVerify(int level);
-  bool LevelExists(int level) const { return LevelExistsVerify(level); }
+  static bool LevelExistsVerify(const engine::Services& services, int level);
+  bool LevelExists(int level) const { return LevelExistsVerify(services(), level); }
 
   const engine::ObjectTemplate& GetClock(ClockType clockType) const;
   // Builds one object from a level record; none when the record creates nothing.
@@ -156,14 +156,16 @@ class GameManager : public engine::Behaviour {
   // Endless: a clock that the bullet reached counts; one that took it gets a way on.
   void EndlessClockReached(ClockController& clock);
 
-  static bool IsTheLevelSolved(int levelNumber);
-  static bool IsTheLevelHasStar(int levelNumber);
-  static bool LevelStarCollected(int levelId);
-  static bool BulletTimeStar(int levelId);
+  // The progress records of the run's preference store (game/Gameplay/ProgressRecords.h).
+  static bool IsTheLevelSolved(const engine::Services& services, int levelNumber);
+  static bool IsTheLevelHasStar(const engine::Services& services, int levelNumber);
+  static bool LevelStarCollected(const engine::Services& services, int levelId);
+  static bool BulletTimeStar(const engine::Services& services, int levelId);
 
-  // The gem wallet (its rules live in game/Economy/GemWallet.h).
-  static void AddGems(int amount);
-  static int GetGems();
+  // The gem wallet of the run (its rules live in game/Economy/GemWallet.h). AddGems is
+  // false when the balance could not be stored: then nothing changed.
+  static bool AddGems(const engine::Services& services, int amount);
+  static int GetGems(const engine::Services& services);
 
   BulletTrailController* BulletTrailPool() const { return bulletTrailPool.get(); }
   engine::ObjectPool* BarrelImpactPool() const { return barrelImpactPool.get(); }

@@ -1,46 +1,24 @@
 #include "game/Gameplay/LevelCatalog.h"
 
-#include <memory>
-
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/Gameplay/LevelFile.h"
 
 namespace game::LevelCatalog {
 
-namespace {
-
-struct Source {
-  engine::ResourceStore* resources = nullptr;
-  std::unique_ptr<LevelFile> file;
-};
-
-Source& source() {
-  static Source s;
-  return s;
-}
-
-}  // namespace
-
-void use(engine::ResourceStore& resources) {
-  source().resources = &resources;
-  source().file.reset();
-}
-
-const LevelFile& file() {
-  Source& s = source();
-  if (!s.file) {
-    std::optional<std::string> text = s.resources ? s.resources->loadText("LevelsData") : std::nullopt;
+const LevelFile& file(const engine::ResourceStore& resources) {
+  return resources.parsed<LevelFile>("LevelsData", [](std::optional<std::string> text) {
     if (!text) engine::logError("no level file: every level reads as absent");
-    s.file = std::make_unique<LevelFile>(text ? LevelFile::fromText(std::move(*text)) : LevelFile());
-  }
-  return *s.file;
+    return text ? LevelFile::fromText(std::move(*text)) : LevelFile();
+  });
 }
 
-std::optional<LevelData> LoadLevelData(int levelNumber) { return file().LoadLevelData(levelNumber); }
+std::optional<LevelData> LoadLevelData(const engine::ResourceStore& resources, int levelNumber) {
+  return file(resources).LoadLevelData(levelNumber);
+}
 
-bool exists(int level) { return file().LevelExists(level); }
+bool exists(const engine::ResourceStore& resources, int level) { return file(resources).LevelExists(level); }
 
-int count() { return file().levelCount(); }
+int count(const engine::ResourceStore& resources) { return file(resources).levelCount(); }
 
 }  // namespace game::LevelCatalog

@@ -1,6 +1,6 @@
 #pragma once
-// The process's level file: the text resource "LevelsData", loaded and split once on first
-// use and kept for the life of the process (a new runtime starts a fresh one).
+// The level file of a run: the text asset "LevelsData" of the run's resource store, loaded
+// and split on first use and kept with that store (a new runtime starts a fresh one).
 
 #include <optional>
 
@@ -16,15 +16,13 @@ class LevelFile;
 
 namespace LevelCatalog {
 
-// Where "LevelsData" comes from; forgets what was loaded before.
-void use(engine::ResourceStore& resources);
 // The level file, loaded on first use; empty when it cannot be read.
-const LevelFile& file();
+const LevelFile& file(const engine::ResourceStore& resources);
 // A fresh record of the level with this number, or none.
-std::optional<LevelData> LoadLevelData(int levelNumber);
+std::optional<LevelData> LoadLevelData(const engine::ResourceStore& resources, int levelNumber);
 // True for 1 to N, N the number of records (pieces minus one).
-bool exists(int level);
-int count();
+bool exists(const engine::ResourceStore& resources, int level);
+int count(const engine::ResourceStore& resources);
 
 }  // namespace LevelCatalog
 }  // namespace game

@@ -12,8 +12,6 @@ namespace game::ProgressRecords {
 
 namespace {
 
-engine::PreferenceStore* usedStore = nullptr;
-
 std::optional<int> readEntry(std::string_view piece) {
   std::size_t first = piece.find_first_not_of(" \t");
   std::size_t last = piece.find_last_not_of(" \t");
@@ -77,11 +75,5 @@ bool IsTheLevelSolved(const engine::PreferenceStore& p, int n) { return IsListed
 bool IsTheLevelHasStar(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_HAS_STAR, n); }
 bool LevelStarCollected(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_STAR_COLLECTED, n); }
 bool BulletTimeStar(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_STAR_BY_BULLETTIME, n); }
-
-void use(engine::PreferenceStore* prefs) { usedStore = prefs; }
-bool IsTheLevelSolved(int n) { return usedStore && IsTheLevelSolved(*usedStore, n); }
-bool IsTheLevelHasStar(int n) { return usedStore && IsTheLevelHasStar(*usedStore, n); }
-bool LevelStarCollected(int n) { return usedStore && LevelStarCollected(*usedStore, n); }
-bool BulletTimeStar(int n) { return usedStore && BulletTimeStar(*usedStore, n); }
 
 }  // namespace game::ProgressRecords

@@ -32,13 +32,4 @@ bool IsTheLevelHasStar(const engine::PreferenceStore& prefs, int levelNumber);
 bool LevelStarCollected(const engine::PreferenceStore& prefs, int levelId);
 bool BulletTimeStar(const engine::PreferenceStore& prefs, int levelId);
 
-// The static readers of the game classes have no store to hand: they read the store the
-// runtime names here (nullptr to forget it; all answers are false without one). The store
-// must outlive its use.
-void use(engine::PreferenceStore* prefs);
-bool IsTheLevelSolved(int levelNumber);
-bool IsTheLevelHasStar(int levelNumber);
-bool LevelStarCollected(int levelId);
-bool BulletTimeStar(int levelId);
-
 }  // namespace game::ProgressRecords

@@ -1,5 +1,7 @@
 #include "game/Levels/IslandSelectionController.h"
 
+#include "engine/core/Services.h"
+
 #include <string>
 #include <vector>
 
@@ -32,11 +34,12 @@ void IslandSelectionController::Setup(LevelSelectionWindow& parent, int index) {
   }
   int perIsland = parent.levelsPerIsland;
   int earned = 0, missing = 0;
+  const engine::PreferenceStore& prefs = *services().prefs;
   for (int i = 0; i < perIsland; ++i) {
     int n = index * perIsland + i + 1;
-    earned += ProgressRecords::IsTheLevelHasStar(n) + ProgressRecords::LevelStarCollected(n) +
-              ProgressRecords::BulletTimeStar(n);
-    if (!GameManager::LevelExistsVerify(n)) ++missing;
+    earned += ProgressRecords::IsTheLevelHasStar(prefs, n) + ProgressRecords::LevelStarCollected(prefs, n) +
+              ProgressRecords::BulletTimeStar(prefs, n);
+    if (!GameManager::LevelExistsVerify(services(), n)) ++missing;
   }
   earned_ = earned;
   offered_ = 3 * (perIsland - missing);

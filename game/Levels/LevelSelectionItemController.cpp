@@ -52,20 +52,21 @@ void LevelSelectionItemController::OnItemAppear(int index) {
     t->setText(loc->translate("Levels/LevelAbbre") + " " + std::to_string(number));
   }
   // Surplus cells of a short island stay out of sight.
-  if (level >= LevelCatalog::count()) {
+  if (level >= LevelCatalog::count(*services().resources)) {
     gameObject().setActive(false);
     return;
   }
 
   PreferenceStore* prefs = services().prefs;
   int maxSolved = prefs ? prefs->getInt(GameManager::MAX_LEVEL_SOLVED, 0) : 0;
-  playable_ = ProgressRecords::IsTheLevelSolved(number) || level == maxSolved;
+  playable_ = ProgressRecords::IsTheLevelSolved(*services().prefs, number) || level == maxSolved;
 
   if (Image* bg = background.get()) bg->setColor(playable_ ? enableColor : disableColor);
   if (Button* b = selectLevelButton.get()) b->setInteractable(playable_);
   if (GameObject* lock = lockImage.get()) lock->setActive(!playable_);
-  const bool earned[3] = {ProgressRecords::IsTheLevelHasStar(number), ProgressRecords::LevelStarCollected(number),
-                          ProgressRecords::BulletTimeStar(number)};
+  const bool earned[3] = {ProgressRecords::IsTheLevelHasStar(*services().prefs, number),
+                          ProgressRecords::LevelStarCollected(*services().prefs, number),
+                          ProgressRecords::BulletTimeStar(*services().prefs, number)};
   for (size_t i = 0; i < coins.size() && i < 3; ++i)
     if (Image* star = coins[i].get()) star->setColor(playable_ && earned[i] ? enableColor : disableColor);
 
@@ -80,7 +81,7 @@ void LevelSelectionItemController::OnItemAppear(int index) {
 }
 
 void LevelSelectionItemController::OnClick() {
-  if (level > LevelCatalog::count()) return;
+  if (level > LevelCatalog::count(*services().resources)) return;
   GameManager::levelLoaded = level + 1;
   GameManager::gameMode = GameMode::Quest;
   GameManager::rewardType =

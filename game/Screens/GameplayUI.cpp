@@ -246,7 +246,7 @@ void GameplayUI::ShowStar(size_t index) {
   show(scoreStars[index], true);
 }
 
-void GameplayUI::RefreshGems() { part(gemsText).setText(std::to_string(GameManager::GetGems())); }
+void GameplayUI::RefreshGems() { part(gemsText).setText(std::to_string(GameManager::GetGems(services()))); }
 
 // --- leaving the attempt -------------------------------------------------------------------
 
@@ -367,13 +367,15 @@ void GameplayUI::ShowAdForExtraGems() {
   AdDisplayer& ads = adDisplayer();
   if (!ads.IsRewardedVideoLoaded()) return;
   Handle<GameplayUI> self(this);
-  ads.ShowRewardedVideo([self](bool success) {
+  // The runtime's services outlive every scene.
+  Services* run = &services();
+  ads.ShowRewardedVideo([self, run](bool success) {
     // The gems are the player's even if the scene has moved on meanwhile.
     if (success) {
       if (self) {
         self->GiveExtraGems();
       } else {
-        GameManager::AddGems(3);
+        GameManager::AddGems(*run, 3);
       }
     }
     sound().ResumeMusic();
@@ -382,7 +384,7 @@ void GameplayUI::ShowAdForExtraGems() {
 }
 
 void GameplayUI::GiveExtraGems() {
-  GameManager::AddGems(3);
+  GameManager::AddGems(services(), 3);
   RefreshGems();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
 #include "engine/input/InputRouter.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/time/Time.h"
@@ -42,17 +43,14 @@ TEST(GemWallet, StoresThroughTheVerifiedStoreAndAnnouncesTheReadBackBalance) {
   {
     engine::PreferenceStore prefs(file);
     engine::VerifiedPreferenceStore verified(prefs, std::vector<unsigned char>(32, 7));
-    game::GemWallet::use(&verified);
-    EXPECT_EQ(game::GameManager::GetGems(), 0) << "no key reads as 0";
-    game::GameManager::AddGems(5);  // no listener: only written
+    engine::Services run;
+    run.verifiedPrefs = &verified;
+    EXPECT_EQ(game::GameManager::GetGems(run), 0) << "no key reads as 0";
+    game::GameManager::AddGems(run, 5);  // no listener: only written
     auto token = game::GameManager::OnCurrencyChangedEvent.subscribe([&](int g) { heard.push_back(g); });
-    game::GameManager::AddGems(20);
-    game::GameManager::AddGems(-10);
-    game::GameManager::AddGems(0);
-    game::GameManager::AddGems(-100);
+    for (int amount : {20, -10, 0, -100}) EXPECT_TRUE(game::GameManager::AddGems(run, amount));
     game::GameManager::OnCurrencyChangedEvent.unsubscribe(token);
     EXPECT_TRUE(verified.verify("GEMS"));
-    game::GemWallet::use(nullptr);
   }
   EXPECT_EQ(heard, (std::vector<int>{25, 15, 15, 0}));
   engine::PreferenceStore reopened(file);

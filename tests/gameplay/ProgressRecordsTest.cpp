@@ -112,15 +112,5 @@ TEST_F(ProgressRecordsTest, DamagedListsStayReadable) {
   }
 }
 
-TEST_F(ProgressRecordsTest, StaticReadersUseTheNamedStore) {
-  pr::CheckAndSaveLevel(prefs, pr::LEVEL_STAR_BY_BULLETTIME, 2);
-  pr::use(nullptr);
-  EXPECT_FALSE(pr::BulletTimeStar(2));
-  pr::use(&prefs);
-  EXPECT_TRUE(pr::BulletTimeStar(2));
-  EXPECT_FALSE(pr::IsTheLevelSolved(2));
-  pr::use(nullptr);
-}
-
 }  // namespace
 }  // namespace game
