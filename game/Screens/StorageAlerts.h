@@ -1,0 +1,16 @@
+#pragma once
+// What the player is told when the profile cannot be kept: a spend or a grant that did not
+// reach the disk (so nothing changed), and, once at start-up, a profile that runs read-only,
+// in memory only, or was repaired. Each is a one-button native alert.
+
+namespace engine {
+struct Services;
+}
+
+namespace game {
+
+enum class StorageNotice { SaveFailed, ReadOnly, InMemory, Repaired };
+
+void TellStorage(engine::Services& services, StorageNotice notice);
+
+}  // namespace game
