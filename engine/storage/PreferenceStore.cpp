@@ -536,6 +536,7 @@ void PreferenceStore::Impl::endTransaction(bool committed) {
   depth = 0;
   doomed = false;
   if (committed) return;
+  staged.clear();
   if (!sqlite3_get_autocommit(conn->db.db)) exec(conn->db.db, "ROLLBACK");
   // Keys first touched by a rolled-back transaction are back to their base rows.
   while (touched.size() > touchedAtBegin) {

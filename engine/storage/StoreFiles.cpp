@@ -163,11 +163,10 @@ Db openForReading(const fs::path& file, const ReadOptions& options, SqlError& er
   // unreadable file is reported as it is.
   if (error.code != SQLITE_CANTOPEN && error.code != SQLITE_READONLY) return {};
   const SqlError original = error;
-  if (hasWal && walSize > 0) {
-    db = readViaPrivateCopy(file, options.busyTimeoutMs, options.damaged, error);
-  } else {
-    db = readBytesIntoMemory(file, options.busyTimeoutMs, options.damaged, error);
-  }
+  // Without a private folder the file's bytes alone are still better than nothing: they
+  // lack the WAL's last changes, and a ReadOnly store notices that before saving anything.
+  if (hasWal && walSize > 0) db = readViaPrivateCopy(file, options.busyTimeoutMs, options.damaged, error);
+  if (!db) db = readBytesIntoMemory(file, options.busyTimeoutMs, options.damaged, error);
   if (!db) error = {original.code, original.message + "; a copy failed too (" + error.message + ")"};
   return db;
 }
