@@ -7,6 +7,7 @@
 #include "app/GameRuntime.h"
 #include "app/LevelsCheck.h"
 #include "app/Options.h"
+#include "app/PrefsVerify.h"
 #include "app/Simulate.h"
 #include "app/Version.h"
 #include "app/Window.h"
@@ -80,6 +81,11 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* check = levels->add_subcommand("check", "Parse every record and report each fault");
   addCommonOptions(*check, common, nowText);
 
+  CLI::App* prefs = cli.add_subcommand("prefs", "Preference database tools");
+  prefs->require_subcommand(1);
+  CLI::App* verify = prefs->add_subcommand("verify", "Check every digest of the verified preferences in --data-dir");
+  addCommonOptions(*verify, common, nowText);
+
   ScreenshotOptions shot;
   std::string sizeText;
   CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a scene off-screen to a PNG");
@@ -147,6 +153,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
   if (simulate->parsed()) return runSimulate(common, sim, out);
   if (check->parsed()) return runLevelsCheck(common, out, err);
+  if (verify->parsed()) return runPrefsVerify(common, out, err);
   if (screenshot->parsed()) return runScreenshot(common, shot, err);
   return runWindow(common, err);
 }

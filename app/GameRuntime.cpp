@@ -140,6 +140,11 @@ struct GameRuntime::Impl {
     services.verifiedPrefs = verifiedPrefs.get();
     analytics = std::make_unique<Analytics>(ec ? fs::path() : dataDir, &trace);
     services.analytics = analytics.get();
+    // Values edited behind the game's back: one line each and one count, then play goes on.
+    const DigestAudit audit = verifiedPrefs->audit();
+    for (const std::string& key : audit.failing) logWarn("preference \"" + key + "\" does not match its digest");
+    if (!audit.clean())
+      analytics->CustomEvent("PrefsDigestMismatch", {{"count", static_cast<int64_t>(audit.failing.size())}});
 
     resources = std::make_unique<ResourceStore>(ResourceStore::locateRoot(programDir()));
     if (config.common.levelsFile) resources->overrideText("LevelsData", *config.common.levelsFile);

@@ -1,18 +1,14 @@
 #include "engine/storage/VerifiedPreferenceStore.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/KeyFile.h"
 
 // Hex of the build setting VX_PREFS_KEY (hex, so that any text survives the compile line).
 #ifndef VX_PREFS_KEY_HEX
@@ -21,8 +17,6 @@
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kKeyFileName = "verify.key";
 constexpr const char* kKeyEnvVar = "VANTORIX_PREFS_KEY";
@@ -67,73 +61,22 @@ std::string message(std::string_view key, const PrefValue& value) {
 
 const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
-// None when there is no file to read; an empty key when the file is not a key.
-std::optional<std::vector<unsigned char>> readKeyFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string hex;
-  // A key file is 64 hex digits and a newline; anything much longer is not one.
-  std::array<char, 256> buffer{};
-  in.read(buffer.data(), buffer.size());
-  hex.assign(buffer.data(), static_cast<size_t>(in.gcount()));
-  while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r' || hex.back() == ' ')) hex.pop_back();
+std::vector<unsigned char> randomKey() {
   std::vector<unsigned char> key(crypto_auth_KEYBYTES);
-  size_t length = 0;
-  const char* end = nullptr;
-  const bool ok = sodium_hex2bin(key.data(), key.size(), hex.data(), hex.size(), nullptr, &length, &end) == 0 &&
-                  length == key.size() && end == hex.data() + hex.size();
-  sodium_memzero(buffer.data(), buffer.size());
-  sodium_memzero(hex.data(), hex.size());
-  if (!ok) return std::vector<unsigned char>{};
+  randombytes_buf(key.data(), key.size());
   return key;
 }
 
-// Written to a temporary name and renamed, so a crash never leaves half a key behind.
-bool writeKeyFile(const fs::path& file, const std::vector<unsigned char>& key, std::string& error) {
-  std::string hex(key.size() * 2 + 1, '\0');
-  sodium_bin2hex(hex.data(), hex.size(), key.data(), key.size());
-  hex.back() = '\n';
-  const fs::path temp = fs::path(file) += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const bool written = ::write(fd, hex.data(), hex.size()) == static_cast<ssize_t>(hex.size()) && ::fsync(fd) == 0;
-  if (!written) error = std::strerror(errno);
-  ::close(fd);
-  sodium_memzero(hex.data(), hex.size());
-  std::error_code ec;
-  if (written) fs::rename(temp, file, ec);
-  if (!written || ec) {
-    if (ec) error = ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
-
-std::vector<unsigned char> keyFromFile(const fs::path& dataDir) {
-  const fs::path file = dataDir / kKeyFileName;
-  std::error_code ec;
-  std::optional<std::vector<unsigned char>> stored = readKeyFile(file);
-  if (stored && !stored->empty()) {
-    // Someone widened the mode: the key is only ours to read.
-    const fs::perms open = fs::perms::group_all | fs::perms::others_all;
-    if ((fs::status(file, ec).permissions() & open) != fs::perms::none)
-      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
-    return *stored;
-  }
-  std::vector<unsigned char> key(crypto_auth_KEYBYTES);
-  randombytes_buf(key.data(), key.size());
-  if (stored)
-    logWarn("preference store: " + file.string() +
-            " is damaged; replacing it with a new key (values written before no longer verify)");
-  fs::create_directories(dataDir, ec);
-  std::string error;
-  if (!writeKeyFile(file, key, error))
-    logError("preference store: cannot write " + file.string() + " (" + error +
-             "); the digest key lasts for this run only");
+std::optional<std::vector<unsigned char>> configuredKey() {
+  if (const char* text = std::getenv(kKeyEnvVar); text && *text) return hashToKey(text);
+  const std::string_view buildHex = VX_PREFS_KEY_HEX;
+  if (buildHex.empty()) return std::nullopt;
+  std::string text(buildHex.size() / 2, '\0');
+  size_t length = 0;
+  sodium_hex2bin(reinterpret_cast<unsigned char*>(text.data()), text.size(), buildHex.data(), buildHex.size(), nullptr,
+                 &length, nullptr);
+  std::vector<unsigned char> key = hashToKey(std::string_view(text.data(), length));
+  sodium_memzero(text.data(), text.size());
   return key;
 }
 
@@ -173,28 +116,43 @@ std::string VerifiedPreferenceStore::getString(std::string_view key, std::string
   return store_.getString(key, defaultValue);
 }
 
+bool VerifiedPreferenceStore::matches(std::string_view key, const PrefValue& value,
+                                      const std::vector<unsigned char>& digest) const {
+  if (digest.size() != crypto_auth_BYTES) return false;
+  const std::string bytes = message(key, value);
+  return crypto_auth_verify(digest.data(), bytesOf(bytes), bytes.size(), key_.data()) == 0;
+}
+
 bool VerifiedPreferenceStore::verify(std::string_view key) const {
   std::optional<PrefValue> value = store_.get(key);
   std::optional<std::vector<unsigned char>> digest = store_.digest(key);
-  if (!value || !digest || digest->size() != crypto_auth_BYTES) return false;
-  const std::string bytes = message(key, *value);
-  return crypto_auth_verify(digest->data(), bytesOf(bytes), bytes.size(), key_.data()) == 0;
+  return value && digest && matches(key, *value, *digest);
+}
+
+DigestAudit VerifiedPreferenceStore::audit() const {
+  DigestAudit audit;
+  for (const PrefRow& row : store_.rows()) {
+    ++audit.rows;
+    if (!row.digest)
+      audit.unsignedKeys.push_back(row.key);
+    else if (!row.value || !matches(row.key, *row.value, *row.digest))
+      audit.failing.push_back(row.key);
+  }
+  return audit;
 }
 
 std::vector<unsigned char> VerifiedPreferenceStore::loadKey(const std::filesystem::path& dataDir) {
   initSodium();
-  if (const char* text = std::getenv(kKeyEnvVar); text && *text) return hashToKey(text);
-  const std::string_view buildHex = VX_PREFS_KEY_HEX;
-  if (!buildHex.empty()) {
-    std::string text(buildHex.size() / 2, '\0');
-    size_t length = 0;
-    sodium_hex2bin(reinterpret_cast<unsigned char*>(text.data()), text.size(), buildHex.data(), buildHex.size(),
-                   nullptr, &length, nullptr);
-    std::vector<unsigned char> key = hashToKey(std::string_view(text.data(), length));
-    sodium_memzero(text.data(), text.size());
-    return key;
-  }
-  return keyFromFile(dataDir);
+  if (std::optional<std::vector<unsigned char>> key = configuredKey()) return std::move(*key);
+  return loadOrCreateKeyFile(dataDir / kKeyFileName, crypto_auth_KEYBYTES, randomKey);
+}
+
+std::optional<std::vector<unsigned char>> VerifiedPreferenceStore::findKey(const std::filesystem::path& dataDir) {
+  initSodium();
+  if (std::optional<std::vector<unsigned char>> key = configuredKey()) return key;
+  std::optional<std::vector<unsigned char>> stored = readKeyFile(dataDir / kKeyFileName, crypto_auth_KEYBYTES);
+  if (!stored || stored->empty()) return std::nullopt;
+  return stored;
 }
 
 }  // namespace engine

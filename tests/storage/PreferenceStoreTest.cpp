@@ -152,9 +152,19 @@ TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemoryWithOneLine) {
   std::ofstream(dir_ / "blocker") << "x";
   PreferenceStore store(dir_ / "blocker" / "prefs.db");
   EXPECT_TRUE(store.inMemory());
+  EXPECT_EQ(store.health(), engine::StoreHealth::InMemory);
   EXPECT_EQ(count(LogLevel::Error), 1) << allLines();
-  EXPECT_TRUE(store.setInt("GEMS", 7));
+  // Kept for this run, but not acknowledged: it will be lost.
+  EXPECT_FALSE(store.setInt("GEMS", 7));
   EXPECT_EQ(store.getInt("GEMS"), 7);
+}
+
+TEST_F(PreferenceStoreTest, MemoryStoreAskedForIsHealthyAndAcknowledges) {
+  PreferenceStore store("");
+  EXPECT_EQ(store.health(), engine::StoreHealth::Ok);
+  EXPECT_EQ(store.openOutcome().reason, "");
+  EXPECT_TRUE(store.setInt("GEMS", 7));
+  EXPECT_EQ(store.rows().size(), 1u);
 }
 
 }  // namespace

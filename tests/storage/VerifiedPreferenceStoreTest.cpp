@@ -17,36 +17,8 @@ using engine::LogLevel;
 using engine::PreferenceStore;
 using engine::VerifiedPreferenceStore;
 
-constexpr const char* kEnvVar = "VANTORIX_PREFS_KEY";
-
-// Sets or clears the key variable for one test and puts the old value back.
-class EnvKey {
- public:
-  explicit EnvKey(const char* value) {
-    if (const char* old = getenv(kEnvVar)) old_ = old;
-    if (value)
-      setenv(kEnvVar, value, 1);
-    else
-      unsetenv(kEnvVar);
-  }
-  ~EnvKey() {
-    if (old_)
-      setenv(kEnvVar, old_->c_str(), 1);
-    else
-      unsetenv(kEnvVar);
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
-// What a player editing the file with a database tool would do.
-void rawSql(const fs::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
-}
+using storage_test::EnvKey;
+using storage_test::rawSql;
 
 class VerifiedPreferenceStoreTest : public storage_test::StorageTest {
  protected:
@@ -94,6 +66,52 @@ TEST_F(VerifiedPreferenceStoreTest, ValueChangedBehindItsBackFailsToVerify) {
   EXPECT_FALSE(store.verify("GEMS"));
   EXPECT_TRUE(store.verify("Char_4"));
   EXPECT_EQ(store.getInt("Char"), 5);  // the game itself never checks
+}
+
+TEST_F(VerifiedPreferenceStoreTest, AuditListsFailingDigestsAndUnsignedRowsApart) {
+  {
+    PreferenceStore plain(dbPath());
+    VerifiedPreferenceStore store(plain, key_);
+    for (const char* key : {"GEMS", "Char", "Trail", "Char_4", "Short", "TextDigest", "Damaged", "Fine"})
+      store.setInt(key, 1);
+    store.setString("Note", "hi");
+    store.setFloat("Volume", 0.5f);
+    plain.setInt("MaxLevelSolved", 9);
+    plain.setString("LevelSolved", "1;");
+    EXPECT_TRUE(store.audit().clean());
+  }
+  // Each way a row can stop matching its digest.
+  rawSql(dbPath(),
+         "UPDATE prefs SET value = 5 WHERE key = 'Char';"
+         "UPDATE prefs SET type = 2, value = '1' WHERE key = 'Trail';"
+         "UPDATE prefs SET digest = (SELECT digest FROM prefs WHERE key = 'Char_4') WHERE key = 'GEMS';"
+         "UPDATE prefs SET digest = substr(digest, 1, 16) WHERE key = 'Short';"
+         "UPDATE prefs SET digest = 'abc' WHERE key = 'TextDigest';"
+         "UPDATE prefs SET value = 'x' WHERE key = 'Damaged';");
+  PreferenceStore plain(dbPath());
+  VerifiedPreferenceStore store(plain, key_);
+  lines_.clear();
+  const engine::DigestAudit audit = store.audit();
+  const std::vector<std::string> failing = {"Char", "Damaged", "GEMS", "Short", "TextDigest", "Trail"};
+  const std::vector<std::string> unsignedKeys = {"LevelSolved", "MaxLevelSolved"};
+  EXPECT_EQ(audit.failing, failing);
+  EXPECT_EQ(audit.unsignedKeys, unsignedKeys);
+  EXPECT_EQ(audit.rows, 12u);
+  EXPECT_FALSE(audit.clean());
+  EXPECT_EQ(lines_.size(), 0u) << "the audit reports, it does not log: " << allLines();
+  for (const std::string& key : failing) EXPECT_FALSE(store.verify(key)) << key;
+  for (const char* key : {"Char_4", "Fine", "Note", "Volume"}) EXPECT_TRUE(store.verify(key)) << key;
+}
+
+TEST_F(VerifiedPreferenceStoreTest, FindKeyNeverMakesOne) {
+  EnvKey env(nullptr);
+  EXPECT_EQ(VerifiedPreferenceStore::findKey(dir_), std::nullopt);
+  EXPECT_FALSE(fs::exists(dir_ / "verify.key"));
+  const std::vector<unsigned char> made = VerifiedPreferenceStore::loadKey(dir_);
+  EXPECT_EQ(VerifiedPreferenceStore::findKey(dir_), made);
+  EnvKey configured("some configured text");
+  EXPECT_EQ(VerifiedPreferenceStore::findKey(dir_), VerifiedPreferenceStore::loadKey(dir_));
+  EXPECT_NE(VerifiedPreferenceStore::findKey(dir_), made);
 }
 
 TEST_F(VerifiedPreferenceStoreTest, KeyFromEnvironmentIsStableAndBeatsTheFile) {
