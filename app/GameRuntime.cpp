@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
+#include <vector>
 
 #include "engine/ads/AdMediation.h"
 #include "engine/ads/HouseAds.h"
@@ -29,6 +31,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/share/ScreenshotShare.h"
+#include "engine/storage/InstanceLock.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/text/Localization.h"
@@ -45,6 +48,7 @@
 #include "game/Screens/AlertOverlay.h"
 #include "game/Screens/ShareNotice.h"
 #include "game/Screens/SoundManager.h"
+#include "game/Screens/StorageAlerts.h"
 #include "game/Screens/TransitionScreen.h"
 #include "game/Screens/UiSettingsScript.h"
 #include "game/scenes/Scenes.h"
@@ -95,6 +99,11 @@ struct GameRuntime::Impl {
   LocalClock clock;
   Application app;
   Random random;
+  InstanceLock instanceLock;
+  bool anotherInstance = false;
+  // Told to the player once, when the first frame runs (simulate traces it as an alert).
+  std::optional<game::StorageNotice> storageNotice;
+  bool firstFrame = true;
   std::unique_ptr<PreferenceStore> prefs;
   std::unique_ptr<VerifiedPreferenceStore> verifiedPrefs;
   std::unique_ptr<ResourceStore> resources;
@@ -128,14 +137,32 @@ struct GameRuntime::Impl {
     services.app = &app;
     services.random = &random;
 
-    prefs = std::make_unique<PreferenceStore>(ec ? fs::path() : dataDir / "prefs.db");
+    // One game per data folder. A second one touches nothing of the first one's profile.
+    if (!ec) {
+      switch (instanceLock.acquire(dataDir)) {
+        case InstanceLock::Result::Acquired: break;
+        case InstanceLock::Result::HeldByOther: anotherInstance = true; break;
+        case InstanceLock::Result::Unavailable:
+          logWarn("running without the instance lock: " + instanceLock.reason());
+          break;
+      }
+    }
+    const bool useFile = !ec && !anotherInstance;
+    prefs = std::make_unique<PreferenceStore>(useFile ? dataDir / "prefs.db" : fs::path());
+    switch (prefs->openOutcome().health) {
+      case StoreHealth::Ok: break;
+      case StoreHealth::Repaired: storageNotice = game::StorageNotice::Repaired; break;
+      case StoreHealth::ReadOnly: storageNotice = game::StorageNotice::ReadOnly; break;
+      case StoreHealth::InMemory: storageNotice = game::StorageNotice::InMemory; break;
+    }
     prefs->setWriteListener([this](std::string_view key, const PrefValue& value) {
       if (!trace.enabled()) return;
       TraceFields f{{"key", std::string(key)}};
       std::visit([&](const auto& v) { f["value"] = v; }, value);
       trace.emit("pref", f);
     });
-    verifiedPrefs = std::make_unique<VerifiedPreferenceStore>(*prefs, VerifiedPreferenceStore::loadKey(dataDir));
+    verifiedPrefs = std::make_unique<VerifiedPreferenceStore>(
+        *prefs, useFile ? VerifiedPreferenceStore::loadKey(dataDir) : std::vector<unsigned char>(32, 0));
     services.prefs = prefs.get();
     services.verifiedPrefs = verifiedPrefs.get();
     analytics = std::make_unique<Analytics>(ec ? fs::path() : dataDir, &trace);
@@ -268,8 +295,14 @@ HouseAds& GameRuntime::ads() { return *impl_->ads; }
 const RuntimeConfig& GameRuntime::config() const { return impl_->config; }
 const fs::path& GameRuntime::dataDir() const { return impl_->dataDir; }
 
+bool GameRuntime::anotherInstanceRuns() const { return impl_->anotherInstance; }
+
 void GameRuntime::runFrame(float realDelta) {
   Impl& i = *impl_;
+  if (i.firstFrame) {
+    i.firstFrame = false;
+    if (i.storageNotice && !i.anotherInstance) game::TellStorage(i.services, *i.storageNotice);
+  }
   if (i.config.headless) {
     i.clock.set(i.clockOrigin + i.time.unscaledTime() + realDelta);
   } else {

@@ -67,6 +67,10 @@ class GameRuntime {
   // The game manager of the play scene, when one is loaded.
   game::GameManager* gameManager() const;
 
+  // True when another game holds this data folder: the runtime then runs on an empty
+  // profile in memory and touches nothing there; the program should say so and exit 3.
+  bool anotherInstanceRuns() const;
+
   // The data folder in use (created when missing).
   const std::filesystem::path& dataDir() const;
 
