@@ -30,7 +30,8 @@ void use(engine::ResourceStore& resources) {
 const LevelFile& file() {
   Source& s = source();
   if (!s.file) {
-    std::optional<std::string> text = s.resources ? s.resources->loadText("LevelsData") : std::nullopt;
+    std::optional<std::string> text =
+        s.resources ? s.resources->loadText("LevelsData", levelLimits::kMaxTextBytes) : std::nullopt;
     if (!text) engine::logError("no level file: every level reads as absent");
     s.file = std::make_unique<LevelFile>(text ? LevelFile::fromText(std::move(*text)) : LevelFile());
   }
