@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
+#include "app/ArgumentChecks.h"
 #include "app/GameRuntime.h"
 #include "app/LevelsCheck.h"
 #include "app/Options.h"
@@ -17,12 +19,52 @@ namespace app {
 
 namespace {
 
+// Numbers are checked as text before CLI11 converts them (see ArgumentChecks.h); whole
+// numbers are rewritten in plain decimal so that its conversion cannot read them as octal.
+CLI::Validator seconds(double max) {
+  const std::string range = "from 0 to " + formatNumber(max);
+  return CLI::Validator(
+      [max, range](std::string& text) {
+        return parseSeconds(text, max) ? std::string() : text + " is not a number of seconds " + range;
+      },
+      "FLOAT in [0 - " + formatNumber(max) + "]");
+}
+
+CLI::Validator whole(long long min, long long max) {
+  const std::string range = "from " + std::to_string(min) + " to " + std::to_string(max);
+  return CLI::Validator(
+      [min, max, range](std::string& text) {
+        std::optional<long long> v = parseWhole(text, min, max);
+        if (!v) return text + " is not a whole number " + range;
+        text = std::to_string(*v);
+        return std::string();
+      },
+      "INT in [" + std::to_string(min) + " - " + std::to_string(max) + "]");
+}
+
+CLI::Validator seed() {
+  const std::string range = "from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+  return CLI::Validator(
+      [range](std::string& text) {
+        std::optional<std::uint64_t> v = parseSeed(text);
+        if (!v) return text + " is not a whole number " + range;
+        text = std::to_string(*v);
+        return std::string();
+      },
+      "UINT in [0 - " + std::to_string(std::numeric_limits<std::uint64_t>::max()) + "]");
+}
+
+// An empty folder or file name would quietly mean "the default" further down.
+const CLI::Validator kNotEmpty(
+    [](std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); }, "");
+
 void addCommonOptions(CLI::App& cmd, CommonOptions& common, std::string& nowText) {
-  cmd.add_option("--data-dir", common.dataDir, "Folder for the preference database and logs");
-  cmd.add_option("--levels", common.levelsFile, "Level file to use instead of the shipped LevelsData");
-  cmd.add_option("--seed", common.seed, "Seed of all randomness");
+  cmd.add_option("--data-dir", common.dataDir, "Folder for the preference database and logs")->check(kNotEmpty);
+  cmd.add_option("--levels", common.levelsFile, "Level file to use instead of the shipped LevelsData")
+      ->check(kNotEmpty);
+  cmd.add_option("--seed", common.seed, "Seed of all randomness")->transform(seed());
   cmd.add_option("--now", nowText, "Start the local clock at this time (YYYY-MM-DDTHH:MM:SS)");
-  cmd.add_option("--lang", common.lang, "Language code (en, es; xx for pseudo-localisation)");
+  cmd.add_option("--lang", common.lang, "Language code (en, es; xx for pseudo-localisation)")->check(kNotEmpty);
   cmd.add_flag("--verbose", common.verbose, "Also write the log to standard error");
 }
 
@@ -31,10 +73,9 @@ std::vector<double> parseTimes(const std::string& text) {
   std::stringstream s(text);
   std::string item;
   while (std::getline(s, item, ',')) {
-    size_t used = 0;
-    double v = std::stod(item, &used);
-    if (used != item.size() || !std::isfinite(v) || v < 0) throw std::invalid_argument(item);
-    times.push_back(v);
+    std::optional<double> v = parseSeconds(item, 86400);
+    if (!v) throw std::invalid_argument(item);
+    times.push_back(*v);
   }
   return times;
 }
@@ -49,11 +90,11 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CommonOptions common;
   std::string nowText;
   addCommonOptions(cli, common, nowText);
-  cli.add_option("--level", common.level, "Level to open in the window")->check(CLI::Range(1, 1000000));
+  cli.add_option("--level", common.level, "Level to open in the window")->transform(whole(1, 1000000));
   cli.add_flag("--endless", common.endless, "Play an Endless run in the window");
-  cli.add_option("--play-input", common.playInput, "Play this input script in the window (JSON lines)");
-  cli.add_option("--quit-after", common.quitAfter, "Close the window after this many seconds")
-      ->check(CLI::Range(0.0, 86400.0));
+  cli.add_option("--play-input", common.playInput, "Play this input script in the window (JSON lines)")
+      ->check(kNotEmpty);
+  cli.add_option("--quit-after", common.quitAfter, "Close the window after this many seconds")->check(seconds(86400));
   std::string windowAdsText = "ok";
   cli.add_option("--ads", windowAdsText, "House ads in the window: none, ok, fail or slow")
       ->check(CLI::IsMember({"none", "ok", "fail", "slow"}));
@@ -63,13 +104,13 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   std::string dumpText, adsText = "ok";
   CLI::App* simulate = cli.add_subcommand("simulate", "Run the game headless and print JSON lines");
   simulate->add_option("--scene", sim.scene, "Scene to run")->check(CLI::IsMember({"GameScene", "FirstScene"}));
-  simulate->add_option("--level", sim.level, "Level number (0: none played yet)")->check(CLI::Range(0, 1000000));
+  simulate->add_option("--level", sim.level, "Level number (0: none played yet)")->transform(whole(0, 1000000));
   simulate->add_option("--mode", sim.mode, "quest or endless")->check(CLI::IsMember({"quest", "endless"}));
   simulate->add_option("--reward", sim.reward, "coin or gem")->check(CLI::IsMember({"coin", "gem"}));
-  simulate->add_option("--fps", sim.fps, "Frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
-  simulate->add_option("--seconds", sim.seconds, "Stop after this many seconds")->check(CLI::Range(0.0, 86400.0));
+  simulate->add_option("--fps", sim.fps, "Frames per second of the fixed frame time")->transform(whole(1, 1000));
+  simulate->add_option("--seconds", sim.seconds, "Stop after this many seconds")->check(seconds(86400));
   simulate->add_flag("--until-end", sim.untilEnd, "Stop 2 s after the attempt ends");
-  simulate->add_option("--input", sim.inputFile, "Input script (JSON lines)");
+  simulate->add_option("--input", sim.inputFile, "Input script (JSON lines)")->check(kNotEmpty);
   simulate->add_option("--dump-at", dumpText, "Print the scene's objects at these times (T1,T2,...)");
   simulate->add_flag("--mobile", sim.mobile, "Behave as on a phone");
   simulate->add_option("--ads", adsText, "House ads: none, ok, fail or slow")
@@ -91,13 +132,14 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a scene off-screen to a PNG");
   screenshot->add_option("--scene", shot.scene, "Scene to render")
       ->check(CLI::IsMember({"SplashScene", "GameScene", "FirstScene"}));
-  screenshot->add_option("--level", shot.level, "Level number (0: none played yet)")->check(CLI::Range(0, 1000000));
-  screenshot->add_option("--at", shot.at, "Seconds into the attempt")->check(CLI::Range(0.0, 3600.0));
+  screenshot->add_option("--level", shot.level, "Level number (0: none played yet)")->transform(whole(0, 1000000));
+  screenshot->add_option("--at", shot.at, "Seconds into the attempt")->check(seconds(3600));
   screenshot->add_option("--size", sizeText, "Image size WxH");
-  screenshot->add_option("--out", shot.out, "PNG file to write")->required();
+  screenshot->add_option("--out", shot.out, "PNG file to write")->required()->check(kNotEmpty);
   screenshot->add_option("--mode", shot.mode, "quest or endless")->check(CLI::IsMember({"quest", "endless"}));
   screenshot->add_option("--reward", shot.reward, "coin or gem")->check(CLI::IsMember({"coin", "gem"}));
-  screenshot->add_option("--input", shot.inputFile, "Input script played before the picture (JSON lines)");
+  screenshot->add_option("--input", shot.inputFile, "Input script played before the picture (JSON lines)")
+      ->check(kNotEmpty);
   addCommonOptions(*screenshot, common, nowText);
 
   try {
@@ -151,7 +193,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     shot.height = h;
   }
 
-  if (simulate->parsed()) return runSimulate(common, sim, out);
+  if (simulate->parsed()) return runSimulate(common, sim, out, err);
   if (check->parsed()) return runLevelsCheck(common, out, err);
   if (verify->parsed()) return runPrefsVerify(common, out, err);
   if (screenshot->parsed()) return runScreenshot(common, shot, err);

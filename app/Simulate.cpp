@@ -1,7 +1,8 @@
 #include "app/Simulate.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "app/GameRuntime.h"
 #include "app/InputScript.h"
+#include "app/LevelsCheck.h"
 #include "app/TraceFormat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -51,7 +53,22 @@ Json summary(GameRuntime& rt) {
 
 }  // namespace
 
-int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out) {
+int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out, std::ostream& err) {
+  // Both checked before anything starts, so a bad run prints one line and nothing else.
+  std::vector<ScriptedInput> script;
+  if (options.inputFile) {
+    auto read = readInputScript(*options.inputFile, options.fps, err);
+    if (!read) return 1;
+    script = std::move(*read);
+  }
+  const LevelUse use = options.mode == "endless"      ? LevelUse::None
+                       : options.scene == "GameScene" ? LevelUse::Play
+                                                      : LevelUse::Menu;
+  if (std::optional<std::string> problem = levelProblem(common, options.level, use)) {
+    err << "vantorix: " << *problem << '\n';
+    return 1;
+  }
+
   const double dt = 1.0 / options.fps;
   double now = 0;  // real frame time of the frame being run
   TraceWriter writer(out, [&] { return now; });
@@ -71,17 +88,10 @@ int runSimulate(const CommonOptions& common, const SimulateOptions& options, std
   runtime.trace().setListener(
       [&](std::string_view event, const engine::TraceFields& fields) { writer.write(event, fields); });
 
-  std::vector<ScriptedInput> script;
-  if (options.inputFile) {
-    std::ifstream in(*options.inputFile);
-    if (!in) {
-      engine::logError("cannot read input file " + options.inputFile->string());
-      return 1;
-    }
-    script = parseInputScript(in, options.fps);
+  if (!runtime.loadScene(options.scene)) {
+    err << "vantorix: no scene named " << options.scene << '\n';
+    return 2;
   }
-
-  if (!runtime.loadScene(options.scene)) return 1;
 
   double limit = options.seconds ? *options.seconds : (options.untilEnd ? 600.0 : 10.0);
   std::optional<double> endedAt;

@@ -8,7 +8,8 @@
 
 namespace app {
 
-// Returns the process exit code (0, or 1 when the input file cannot be read).
-int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out);
+// Returns the process exit code: 0, or 1 after one line on `err` when the input script or
+// the level cannot be used.
+int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "app/FileLog.h"
 #include "app/GameRuntime.h"
 #include "app/InputScript.h"
+#include "app/LevelsCheck.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -58,18 +59,23 @@ void chooseAttempt(int level) {
 
 int runWindow(const CommonOptions& common, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
-  fs::path dataDir = common.dataDir.empty() ? defaultDataDir() : common.dataDir;
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  FileLog fileLog(dataDir, common.verbose);
-
-  // Read before any window opens, so a bad script leaves nothing half started.
+  // Read before any window opens or folder is made, so a bad script or level leaves
+  // nothing half started.
   std::vector<ScriptedInput> script;
   if (common.playInput) {
     auto read = readInputScript(*common.playInput, 60, err);
     if (!read) return 1;
     script = std::move(*read);
   }
+  const LevelUse use = common.endless ? LevelUse::None : common.level > 0 ? LevelUse::Play : LevelUse::Menu;
+  if (std::optional<std::string> problem = levelProblem(common, common.level, use)) {
+    err << "vantorix: " << *problem << '\n';
+    return 1;
+  }
+  fs::path dataDir = common.dataDir.empty() ? defaultDataDir() : common.dataDir;
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  FileLog fileLog(dataDir, common.verbose);
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     err << "vantorix: cannot start the video system: " << SDL_GetError() << '\n';
@@ -172,6 +178,20 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
 }
 
 int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options, std::ostream& err) {
+  // Checked before any rendering starts, as in the window.
+  std::vector<ScriptedInput> script;
+  if (options.inputFile) {
+    auto read = readInputScript(*options.inputFile, 60, err);
+    if (!read) return 1;
+    script = std::move(*read);
+  }
+  const LevelUse use = options.mode == "endless"      ? LevelUse::None
+                       : options.scene == "GameScene" ? LevelUse::Play
+                                                      : LevelUse::Menu;
+  if (std::optional<std::string> problem = levelProblem(common, options.level, use)) {
+    err << "vantorix: " << *problem << '\n';
+    return 1;
+  }
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   std::unique_ptr<Renderer> renderer =
@@ -190,12 +210,6 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
     chooseAttempt(options.level);
     if (options.mode == "endless") game::GameManager::gameMode = game::GameMode::Endless;
     if (options.reward == "gem") game::GameManager::rewardType = game::GameRewardType::Gem;
-    std::vector<ScriptedInput> script;
-    if (options.inputFile) {
-      auto read = readInputScript(*options.inputFile, 60, err);
-      if (!read) return 1;
-      script = std::move(*read);
-    }
     if (!runtime.loadScene(options.scene)) {
       err << "vantorix: no scene named " << options.scene << '\n';
       return 2;

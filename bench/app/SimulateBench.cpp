@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/Simulate.h"
@@ -28,7 +29,7 @@ static void BM_SimulateTenSecondAttempt(benchmark::State& state) {
   engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
   for (auto _ : state) {
     std::ostringstream out;
-    app::runSimulate(common, options, out);
+    app::runSimulate(common, options, out, std::cerr);
     benchmark::DoNotOptimize(out.str().size());
   }
   state.counters["realtime_x"] =

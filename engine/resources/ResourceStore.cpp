@@ -1,8 +1,6 @@
 #include "engine/resources/ResourceStore.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -26,14 +24,27 @@ std::optional<fs::path> ResourceStore::find(std::string_view resourcePath,
   return std::nullopt;
 }
 
-std::optional<std::string> ResourceStore::loadText(std::string_view name) const {
-  if (auto it = textOverrides_.find(name); it != textOverrides_.end()) return readFile(it->second);
-  auto file = find(name, {".txt", ".json", ""});
-  if (!file) {
-    logError("text resource \"" + std::string(name) + "\" not found under " + root_.string());
-    return std::nullopt;
+std::optional<std::string> ResourceStore::loadText(std::string_view name, std::size_t maxBytes) const {
+  fs::path file;
+  FileText read = readText(name, maxBytes, &file);
+  if (!read.text) {
+    if (file.empty())
+      logError("text resource \"" + std::string(name) + "\" not found under " + root_.string());
+    else
+      logError("cannot read " + file.string() + ": " + read.error);
   }
-  return readFile(*file);
+  return std::move(read.text);
+}
+
+FileText ResourceStore::readText(std::string_view name, std::size_t maxBytes, fs::path* file) const {
+  std::optional<fs::path> path;
+  if (auto it = textOverrides_.find(name); it != textOverrides_.end())
+    path = it->second;
+  else
+    path = find(name, {".txt", ".json", ""});
+  if (file) *file = path.value_or(fs::path());
+  if (!path) return FileText{std::nullopt, "not found under " + root_.string()};
+  return readFileCapped(*path, maxBytes);
 }
 
 void ResourceStore::overrideText(std::string name, fs::path file) {
@@ -53,19 +64,10 @@ fs::path ResourceStore::locateRoot(const fs::path& programDir) {
 #endif
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    logError("cannot read " + file.string());
-    return std::nullopt;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    logError("error while reading " + file.string());
-    return std::nullopt;
-  }
-  return s.str();
+std::optional<std::string> readFile(const fs::path& file, std::size_t maxBytes) {
+  FileText read = readFileCapped(file, maxBytes);
+  if (!read.text) logError("cannot read " + file.string() + ": " + read.error);
+  return std::move(read.text);
 }
 
 }  // namespace engine

@@ -11,7 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/FileRead.h"
+
 namespace engine {
+
+// The cap of a whole-file read of an asset. What we ship (sounds, pictures, texts) is well
+// under 1 MiB a file; 64 MiB leaves room for a long music track and still never strains
+// memory when a path names something that is not an asset at all.
+inline constexpr std::size_t kMaxAssetBytes = 64u << 20;
 
 class ResourceStore {
  public:
@@ -24,18 +31,21 @@ class ResourceStore {
   std::optional<std::filesystem::path> find(std::string_view resourcePath,
                                             const std::vector<std::string>& extensions) const;
 
-  // A text asset by name (".txt", ".json" or no extension). Absent: none and a log line.
-  std::optional<std::string> loadText(std::string_view name) const;
+  // A text asset by name (".txt", ".json" or no extension), at most `maxBytes` long.
+  // Absent or unreadable: none and a log line.
+  std::optional<std::string> loadText(std::string_view name, std::size_t maxBytes = kMaxAssetBytes) const;
+  // The same, with the reason instead of a log line; `file` says where it was looked for.
+  FileText readText(std::string_view name, std::size_t maxBytes, std::filesystem::path* file = nullptr) const;
   // Serve this file whenever the text asset `name` is asked for.
   void overrideText(std::string name, std::filesystem::path file);
 
-  // What the text asset `name` parses to: `parse(loadText(name))` once, then kept with this
+  // What the text asset `name` parses to: `parse(loadText(name, maxBytes))` once, then kept with this
   // store for its lifetime (a new store reads the file again). Every call for one name must
   // ask for the same type T.
   template <class T, class Parse>
-  const T& parsed(const std::string& name, Parse parse) const {
+  const T& parsed(const std::string& name, std::size_t maxBytes, Parse parse) const {
     auto it = parsed_.find(name);
-    if (it == parsed_.end()) it = parsed_.emplace(name, std::make_shared<T>(parse(loadText(name)))).first;
+    if (it == parsed_.end()) it = parsed_.emplace(name, std::make_shared<T>(parse(loadText(name, maxBytes)))).first;
     return *static_cast<const T*>(it->second.get());
   }
 
@@ -49,7 +59,7 @@ class ResourceStore {
   mutable std::map<std::string, std::shared_ptr<void>, std::less<>> parsed_;
 };
 
-// Reads a whole file; none (and a log line) when it cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& file);
+// Reads a whole file of at most `maxBytes`; none (and a log line) when it cannot be read.
+std::optional<std::string> readFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxAssetBytes);
 
 }  // namespace engine

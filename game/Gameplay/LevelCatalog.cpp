@@ -7,7 +7,7 @@
 namespace game::LevelCatalog {
 
 const LevelFile& file(const engine::ResourceStore& resources) {
-  return resources.parsed<LevelFile>("LevelsData", [](std::optional<std::string> text) {
+  return resources.parsed<LevelFile>("LevelsData", levelLimits::kMaxTextBytes, [](std::optional<std::string> text) {
     if (!text) engine::logError("no level file: every level reads as absent");
     return text ? LevelFile::fromText(std::move(*text)) : LevelFile();
   });

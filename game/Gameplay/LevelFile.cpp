@@ -1,9 +1,7 @@
 #include "game/Gameplay/LevelFile.h"
 
-#include <fstream>
-#include <system_error>
-
 #include "engine/core/Log.h"
+#include "engine/resources/FileRead.h"
 #include "game/Gameplay/LevelRecordReader.h"
 
 namespace game {
@@ -52,24 +50,14 @@ LevelFile::LevelFile(std::string text) : text_(std::make_unique<std::string>(std
 }
 
 LevelFile LevelFile::fromFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    engine::logError("level file " + path.string() + " cannot be read: " + ec.message());
+  // At most one byte past the cap is read: /dev/zero or a FIFO named as the level file
+  // must not take all the memory or wait forever for a text that would be refused anyway.
+  engine::FileText read = engine::readFileCapped(path, levelLimits::kMaxTextBytes);
+  if (!read.text) {
+    engine::logError("level file " + path.string() + " cannot be read: " + read.error + "; no levels");
     return LevelFile();
   }
-  if (size > levelLimits::kMaxTextBytes) {
-    engine::logError("level file " + path.string() + " is larger than " +
-                     std::to_string(levelLimits::kMaxTextBytes >> 20) + " MiB; no levels");
-    return LevelFile();
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-    engine::logError("level file " + path.string() + " cannot be read");
-    return LevelFile();
-  }
-  return fromText(std::move(text));
+  return fromText(std::move(*read.text));
 }
 
 bool LevelFile::LevelExists(int level) const { return level >= 1 && static_cast<std::size_t>(level) < pieces_.size(); }

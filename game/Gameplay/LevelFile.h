@@ -8,7 +8,8 @@
 // ("levelNumber": "3"), is a fault of that record: it yields no level.
 //
 // Limits, so that nothing the file holds can hurt a frame later:
-// - the text: at most kMaxTextBytes; a longer file is not used. At most kMaxPieces
+// - the text: at most kMaxTextBytes; a longer file is not used (fromFile stops reading one
+//   byte past it, so /dev/zero or a FIFO cannot take the memory). At most kMaxPieces
 //   pieces; the text after the last one kept is dropped (one log line).
 // - a record: at most kMaxRecordBytes and kMaxNesting levels of nesting, else a fault.
 // - objects: the first kMaxObjects of a level are kept. An object is skipped (one log line
@@ -34,6 +35,8 @@
 namespace game {
 
 namespace levelLimits {
+// 64 MiB: the shipped 25 levels take 40 KB, so some 40 000 levels of that size fit, while
+// a stray big file is refused before any parsing.
 inline constexpr std::size_t kMaxTextBytes = 64u << 20;
 inline constexpr std::size_t kMaxPieces = 65536;
 // 4 MiB: a full level of kMaxObjects portal pairs, pretty-printed, is well below it.
@@ -58,7 +61,8 @@ class LevelFile {
   LevelFile& operator=(LevelFile&&) noexcept;
 
   static LevelFile fromText(std::string text);
-  // A file that cannot be read gives one error line and an empty level file.
+  // A file that cannot be read (missing, a folder, longer than kMaxTextBytes) gives one
+  // error line and an empty level file.
   static LevelFile fromFile(const std::filesystem::path& path);
 
   // The pieces of the split, views into the kept text.

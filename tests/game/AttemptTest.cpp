@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "PlaySession.h"
 #include "SimulateHarness.h"
 
 using namespace vx::testing;
@@ -162,15 +165,25 @@ TEST(Attempt, TapOnShootingClockStartsBulletTimeInsteadOfFiring) {
   EXPECT_EQ(r.summary()["stars"]["bulletTime"], true) << "5 of 6 tries left";
 }
 
+// simulate refuses a level the file does not hold before anything runs; the play scene
+// itself, reached with such a level, stays in Prepare and says why.
 TEST(Attempt, LevelWithoutRecordStaysInPrepare) {
-  Simulator sim;
-  sim.setLevels({levelRecord(1, straightShot())});
-  SimRun r = sim.run(untilEnd(7), {tap(0.5, {1.5f, -3})});
-  EXPECT_TRUE(r.states().empty());
-  EXPECT_EQ(r.summary()["state"], "Prepare");
-  bool logged = false;
-  for (const Json& l : r.events("log")) logged |= l["level"] == "error";
-  EXPECT_TRUE(logged);
+  {
+    Simulator sim;
+    sim.setLevels({levelRecord(1, straightShot())});
+    SimRun r = sim.run(untilEnd(7), {tap(0.5, {1.5f, -3})});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.raw, "");
+    EXPECT_NE(r.errors.find("level 7 is not in the level file"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("(it has 1 level)"), std::string::npos) << r.errors;
+  }
+  PlaySession s({levelRecord(1, straightShot())});
+  game::GameManager::levelLoaded = 7;
+  s.load();
+  s.runFor(7);
+  EXPECT_EQ(s.gm().getGameState(), game::GameState::Prepare);
+  EXPECT_EQ(s.events_of("GameStateChanged"), 0);
+  EXPECT_EQ(s.events_of("log", "text", "level 7 cannot be played: no readable record"), 1);
 }
 
 TEST(Attempt, SameInputGivesTheSameBytes) {
@@ -189,15 +202,19 @@ TEST(Attempt, SameInputGivesTheSameBytes) {
   EXPECT_EQ(ra.events("dump").size(), 3u);
 }
 
+// A script that would do only part of what it says is refused, naming every bad line.
 TEST(Attempt, MalformedInputLinesAreReportedWithTheirNumber) {
   Simulator sim;
   sim.setLevels({levelRecord(1, straightShot())});
   SimRun r = sim.run(untilEnd(), {"not json", R"({"t":0.5})", R"({"t":-1,"tap":[0,0]})", tap(0.5, {1.5f, -3})});
-  int warned = 0;
-  for (const Json& l : r.events("log"))
-    if (l["text"].get<std::string>().rfind("input line ", 0) == 0) ++warned;
-  EXPECT_EQ(warned, 3);
-  EXPECT_EQ(r.summary()["state"], "LevelCompleted");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.raw, "");
+  EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+  EXPECT_NE(
+      r.errors.find("cannot use lines 1, 2, 3 (line 1: not a JSON object; line 2: no tap, drag, key, click or alert; "
+                    "line 3: \"t\" must be a time of 0 or more)"),
+      std::string::npos)
+      << r.errors;
 }
 
 TEST(Attempt, EndlessShowsTheScoreAndBestScoreInsteadOfTheLevel) {

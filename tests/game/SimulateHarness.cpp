@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/Simulate.h"
@@ -100,9 +101,11 @@ SimRun Simulator::run(app::SimulateOptions options, const std::vector<std::strin
     for (const auto& line : input) out << line << "\n";
     options.inputFile = file;
   }
-  std::ostringstream out;
-  app::runSimulate(common, options, out);
+  std::ostringstream out, err;
   SimRun r;
+  r.exitCode = app::runSimulate(common, options, out, err);
+  r.errors = err.str();
+  std::cerr << r.errors;  // a run refused by simulate's own checks says why in the test log
   r.raw = out.str();
   r.dataDir = common.dataDir;
   std::istringstream in(r.raw);

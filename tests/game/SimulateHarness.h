@@ -33,6 +33,8 @@ std::string levelRecord(int number, const std::vector<Obj>& objects, float starT
 struct SimRun {
   std::vector<Json> lines;
   std::string raw;
+  int exitCode = 0;
+  std::string errors;  // what simulate wrote to stderr
   std::filesystem::path dataDir;
 
   // Events of one kind, in order.
