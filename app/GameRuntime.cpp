@@ -297,6 +297,10 @@ const fs::path& GameRuntime::dataDir() const { return impl_->dataDir; }
 
 bool GameRuntime::anotherInstanceRuns() const { return impl_->anotherInstance; }
 
+std::string GameRuntime::anotherInstanceLine() const {
+  return "another game is running with the data folder " + impl_->dataDir.string() + "; close it first";
+}
+
 void GameRuntime::runFrame(float realDelta) {
   Impl& i = *impl_;
   if (i.firstFrame) {

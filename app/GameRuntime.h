@@ -70,6 +70,8 @@ class GameRuntime {
   // True when another game holds this data folder: the runtime then runs on an empty
   // profile in memory and touches nothing there; the program should say so and exit 3.
   bool anotherInstanceRuns() const;
+  // The one line that says so.
+  std::string anotherInstanceLine() const;
 
   // The data folder in use (created when missing).
   const std::filesystem::path& dataDir() const;

@@ -85,6 +85,10 @@ int runSimulate(const CommonOptions& common, const SimulateOptions& options, std
 
   engine::ScopedLogSink logToTrace([&](engine::LogLevel level, std::string_view text) { writer.log(level, text); });
   GameRuntime runtime(config);
+  if (runtime.anotherInstanceRuns()) {
+    err << "vantorix: " << runtime.anotherInstanceLine() << '\n';
+    return 3;
+  }
   runtime.trace().setListener(
       [&](std::string_view event, const engine::TraceFields& fields) { writer.write(event, fields); });
 

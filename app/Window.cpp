@@ -12,6 +12,7 @@
 #include "app/GameRuntime.h"
 #include "app/InputScript.h"
 #include "app/LevelsCheck.h"
+#include "engine/alerts/NativeAlerts.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,6 +26,7 @@
 #include "engine/time/Time.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/LevelCatalog.h"
+#include "game/Screens/StorageAlerts.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/scenes/Scenes.h"
 
@@ -59,6 +61,7 @@ void chooseAttempt(int level) {
 
 int runWindow(const CommonOptions& common, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
+  int exitCode = 0;
   // Read before any window opens or folder is made, so a bad script or level leaves
   // nothing half started.
   std::vector<ScriptedInput> script;
@@ -105,8 +108,12 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     config.ads = common.ads;
     config.mobile = common.mobile;
     GameRuntime runtime(config);
-    // The splash leads to the menu; --level and --endless go straight into play.
-    if (common.level > 0 || common.endless) {
+    // A second game on the same profile says so in the window, then leaves.
+    const bool blocked = runtime.anotherInstanceRuns();
+    if (blocked) {
+      game::TellAnotherInstance(runtime.services());
+    } else if (common.level > 0 || common.endless) {
+      // The splash leads to the menu; --level and --endless go straight into play.
       chooseAttempt(common.level > 0 ? common.level : firstPlayableLevel(runtime));
       if (common.endless) game::GameManager::gameMode = game::GameMode::Endless;
       runtime.loadScene(game::scenes::kGameScene);
@@ -160,6 +167,7 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
       while (nextInput < script.size() && script[nextInput].t <= elapsed) deliverInput(runtime, script[nextInput++]);
       if (common.quitAfter && elapsed >= *common.quitAfter) running = false;
       // Yes in the menu's exit question closes the window.
+      if (blocked && !runtime.alerts().current()) running = false;
       if (running && runtime.services().app->quitRequested()) {
         logInfo("closing the window at the game's request");
         running = false;
@@ -171,10 +179,14 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
         logInfo("first frame shown " + std::to_string(static_cast<int>(ms)) + " ms after start");
       }
     }
+    if (blocked) {
+      err << "vantorix: " << runtime.anotherInstanceLine() << '\n';
+      exitCode = 3;
+    }
   }
   renderer.reset();
   SDL_Quit();
-  return 0;
+  return exitCode;
 }
 
 int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options, std::ostream& err) {
@@ -207,6 +219,10 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
     config.headless = true;
     config.renderer = renderer.get();
     GameRuntime runtime(config);
+    if (runtime.anotherInstanceRuns()) {
+      err << "vantorix: " << runtime.anotherInstanceLine() << '\n';
+      return 3;
+    }
     chooseAttempt(options.level);
     if (options.mode == "endless") game::GameManager::gameMode = game::GameMode::Endless;
     if (options.reward == "gem") game::GameManager::rewardType = game::GameRewardType::Gem;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "../game/SimulateHarness.h"
+#include "engine/storage/InstanceLock.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace fs = std::filesystem;
@@ -60,4 +61,29 @@ TEST(WindowSmoke, YesToTheExitQuestionClosesTheWindow) {
   std::string text((std::istreambuf_iterator<char>(file)), {});
   EXPECT_NE(text.find("leaving the game at the player's request"), std::string::npos) << text;
   EXPECT_NE(text.find("closing the window at the game's request"), std::string::npos) << text;
+}
+
+// A second game on a held profile says so in the window and leaves with exit 3 once read.
+TEST(WindowSmoke, SecondGameOnTheProfileShowsItsAlertAndLeaves) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  Simulator sim;
+  sim.setLevels({levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}})});
+  engine::InstanceLock first;
+  ASSERT_EQ(first.acquire(sim.common.dataDir), engine::InstanceLock::Result::Acquired);
+  fs::path input = sim.dir() / "read.jsonl";
+  std::ofstream(input) << R"({"t":1.0,"alert":0})"
+                       << "\n";
+  fs::path out = sim.dir() / "window.out";
+  std::string cmd =
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 720x1280x24' '" +
+      std::string(VX_VANTORIX_BIN) + "' --data-dir '" + sim.common.dataDir.string() + "' --levels '" +
+      sim.common.levelsFile->string() + "' --play-input '" + input.string() + "' --quit-after 30 > '" + out.string() +
+      "' 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  std::ifstream file(out);
+  std::string text((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(WEXITSTATUS(status), 3) << text;
+  EXPECT_NE(text.find("another game is running with the data folder"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(sim.common.dataDir / "prefs.db")) << "the second game opened the profile";
 }
