@@ -48,9 +48,9 @@
 #include "game/Screens/AlertOverlay.h"
 #include "game/Screens/ShareNotice.h"
 #include "game/Screens/SoundManager.h"
-#include "game/Screens/StorageAlerts.h"
 #include "game/Screens/TransitionScreen.h"
 #include "game/Screens/UiSettingsScript.h"
+#include "game/common/StorageAlerts.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {

@@ -26,8 +26,8 @@
 #include "engine/time/Time.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/LevelCatalog.h"
-#include "game/Screens/StorageAlerts.h"
 #include "game/Screens/UiManagerScript.h"
+#include "game/common/StorageAlerts.h"
 #include "game/scenes/Scenes.h"
 
 namespace app {

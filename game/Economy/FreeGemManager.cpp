@@ -13,6 +13,7 @@
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
+#include "game/common/StorageAlerts.h"
 
 namespace game {
 
@@ -102,7 +103,7 @@ void FreeGemManager::ClaimReward() { ShowRewardedAd(); }
 void FreeGemManager::ShowRewardedAd() {
   if (!services().isMobilePlatform) {
     HandleHiddenPop();
-    GameManager::AddGems(services(), kGemsPerVideo);
+    if (!GameManager::AddGems(services(), kGemsPerVideo)) TellStorage(services(), StorageNotice::SaveFailed);
     return;
   }
   AdDisplayer* ads = AdDisplayer::Instance();
@@ -116,7 +117,7 @@ void FreeGemManager::ShowRewardedAd() {
 
 // The menu has no particle layer yet, so a watched video only adds the gems.
 void FreeGemManager::OnRewardedVideo(bool success) {
-  if (success) GameManager::AddGems(services(), kGemsPerVideo);
+  if (success && !GameManager::AddGems(services(), kGemsPerVideo)) TellStorage(services(), StorageNotice::SaveFailed);
   HandleHiddenPop();
   if (SoundManager* sound = SoundManager::Instance()) sound->ResumeMusic();
 }

@@ -30,12 +30,19 @@ int GetGems(const engine::VerifiedPreferenceStore& store) {
   return stored;
 }
 
-bool AddGems(engine::VerifiedPreferenceStore& store, int amount, engine::Event<int>& changed) {
-  if (!store.setInt(kKey, saturatedBalance(GetGems(store), amount))) {
-    engine::logError("the gem balance could not be stored; " + std::to_string(amount) + " gems not added");
-    return false;
-  }
+bool StageGems(engine::VerifiedPreferenceStore& store, int amount) {
+  if (store.setInt(kKey, saturatedBalance(GetGems(store), amount))) return true;
+  engine::logError("the gem balance could not be stored; " + std::to_string(amount) + " gems not added");
+  return false;
+}
+
+void Announce(const engine::VerifiedPreferenceStore& store, engine::Event<int>& changed) {
   if (changed.listenerCount() > 0) changed.raise(GetGems(store));
+}
+
+bool AddGems(engine::VerifiedPreferenceStore& store, int amount, engine::Event<int>& changed) {
+  if (!StageGems(store, amount)) return false;
+  Announce(store, changed);
   return true;
 }
 

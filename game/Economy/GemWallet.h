@@ -18,6 +18,11 @@ int GetGems(const engine::VerifiedPreferenceStore& store);
 // did not commit.
 bool AddGems(engine::VerifiedPreferenceStore& store, int amount, engine::Event<int>& changed);
 
+// For a change that must hold together with other keys: inside the caller's transaction,
+// writes the new balance only; once the transaction committed, Announce raises `changed`.
+bool StageGems(engine::VerifiedPreferenceStore& store, int amount);
+void Announce(const engine::VerifiedPreferenceStore& store, engine::Event<int>& changed);
+
 // The saturated sum, for the above and its tests.
 int saturatedBalance(int balance, int amount);
 

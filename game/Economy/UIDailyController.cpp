@@ -19,6 +19,7 @@
 #include "game/Gameplay/GameManager.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
+#include "game/common/StorageAlerts.h"
 
 namespace game {
 
@@ -112,12 +113,12 @@ void UIDailyController::DisambleClaim() {
   bandTimer = true;
 }
 
-void UIDailyController::NewTimer() {
+bool UIDailyController::NewTimer() {
   double now = std::floor(nowSeconds(services()));
   double intoDay = now - std::floor(now / 86400) * 86400;
   double hour = std::floor(intoDay / 3600);
   double next = now + 86400 + (hourOfDay - hour) * 3600 - (intoDay - hour * 3600);
-  services().verifiedPrefs->setString(NEXT_REWARD_TIME_KEY, LocalDateText::format(next));
+  return services().verifiedPrefs->setString(NEXT_REWARD_TIME_KEY, LocalDateText::format(next));
 }
 
 void UIDailyController::HandleClaimBtn() {
@@ -134,39 +135,57 @@ void UIDailyController::HandleClaimBtn() {
     day = week = 0;
   }
   const auto& days = rewards[week].days;
-  if (day < static_cast<int>(days.size())) AddCurrency(days[day]);
+  const int claimedDay = day;
+  std::optional<ItemReward> reward;
+  if (day < static_cast<int>(days.size())) reward = days[day];
   day = (day + 1) % kDaysPerWeek;
   if (day == 0) week = (week + 1) % weeks;
-  storeInt(services(), NUMBER_DAY_KEY, day);
-  storeInt(services(), NUMBER_WEEK_KEY, week);
-  NewTimer();
+  // The reward and the move to the next day hold together: after a failure or a kill the
+  // day is claimed exactly once, never twice and never lost.
+  int skin = -1;
+  VerifiedPreferenceStore& verified = *services().verifiedPrefs;
+  const bool claimed = verified.transaction([&] {
+    return (!reward || AddCurrency(*reward, skin)) && verified.setInt(NUMBER_DAY_KEY, day) &&
+           verified.setInt(NUMBER_WEEK_KEY, week) && NewTimer();
+  });
+  if (!claimed) {
+    logWarn("daily: the claim could not be stored; the day stays open");
+    TellStorage(services(), StorageNotice::SaveFailed);
+    return;
+  }
+  if (reward && reward->item == RewardType::gems) {
+    GameManager::AnnounceGems(services());
+    ShowParticle(*reward, claimedDay);
+  }
+  if (skin >= 0) EnableCharacterBFD(skin);
   DisambleClaim();
   RenderRewards();
 }
 
-void UIDailyController::AddCurrency(ItemReward itemReward) {
+bool UIDailyController::AddCurrency(ItemReward itemReward, int& skin) {
   switch (itemReward.item) {
-    case RewardType::skin: EnableCharacterBFD(unlockSkin()); break;
-    case RewardType::gems:
-      GameManager::AddGems(services(), itemReward.amount);
-      ShowParticle(itemReward);
-      break;
+    case RewardType::skin: {
+      std::optional<int> unlocked = unlockSkin();
+      skin = unlocked.value_or(-1);
+      return unlocked.has_value();
+    }
+    case RewardType::gems: return GameManager::StageGems(services(), itemReward.amount);
   }
+  return true;
 }
 
-int UIDailyController::unlockSkin() {
+std::optional<int> UIDailyController::unlockSkin() {
   std::vector<int> locked;
   for (int id = 0; id < totalSkins; ++id)
     if (!plainHas(services(), characterPrefKey + std::to_string(id))) locked.push_back(id);
   if (locked.empty()) return 0;
   int at = services().random->range(0, static_cast<int>(locked.size()));
-  storeInt(services(), characterPrefKey + std::to_string(locked[at]), 1);
+  if (!services().verifiedPrefs->setInt(characterPrefKey + std::to_string(locked[at]), 1)) return std::nullopt;
   return locked[at];
 }
 
 // The menu has no particle layer yet: the day slot's gems are only logged.
-void UIDailyController::ShowParticle(ItemReward item) {
-  int day = plainInt(services(), NUMBER_DAY_KEY);
+void UIDailyController::ShowParticle(ItemReward item, int day) {
   logInfo("daily: " + std::to_string(item.amount) + " gems from day " + std::to_string(day + 1));
 }
 

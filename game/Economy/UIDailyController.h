@@ -4,6 +4,7 @@
 // local clock (no cheat-resistant clock in this build). UiBtnDailyController shows an
 // information pop-up instead while the screen is not offered yet.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,18 @@ class UIDailyController : public engine::Behaviour {
   int hourOfDay = 9;
 
   void HandleClaimBtn();
-  void NewTimer();
+  // Writes the next opening time; false when it could not be stored.
+  bool NewTimer();
   void EnableClaim();
   void DisambleClaim();
   void RenderRewards();
-  int unlockSkin();
-  void AddCurrency(ItemReward itemReward);
-  void ShowParticle(ItemReward item);
+  // Unlocks a character not owned yet and gives its number (0 when every one is owned
+  // already); none when it could not be stored.
+  std::optional<int> unlockSkin();
+  // Writes the day's reward inside the claim's transaction; `skin` is the character a
+  // skin day unlocked. False when it could not be stored.
+  bool AddCurrency(ItemReward itemReward, int& skin);
+  void ShowParticle(ItemReward item, int day);
   void EnableCharacterBFD(int characterIndex);
   void OnBFDEnds();
 

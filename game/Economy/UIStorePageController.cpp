@@ -18,6 +18,7 @@
 #include "game/Gameplay/GameManager.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
+#include "game/common/StorageAlerts.h"
 
 namespace game {
 
@@ -180,12 +181,22 @@ void UIStorePageController::OnBuyItem() {
   UIStoreController* store = storeController.get();
   if (GemWarningController* dialog = store ? store->dialogController.get() : nullptr)
     dialog->gameObject().setActive(false);
-  VerifiedPreferenceStore* verified = services().verifiedPrefs;
-  if (verified) verified->setInt(ownershipKey(currentPurchaseIndex), 1);
-  GameManager::AddGems(services(), -itemCost);
+  // Owned, paid and equipped hold together: after a failure or a kill the item is either
+  // bought or not, and nothing plays unless it is.
+  VerifiedPreferenceStore& verified = *services().verifiedPrefs;
+  const int index = currentPurchaseIndex;
+  const bool bought = verified.transaction([&] {
+    return verified.setInt(ownershipKey(index), 1) && GameManager::StageGems(services(), -itemCost) &&
+           verified.setInt(itemPrefKey, index);
+  });
+  if (!bought) {
+    logWarn("store: the purchase of item " + std::to_string(index) + " could not be stored; nothing was bought");
+    TellStorage(services(), StorageNotice::SaveFailed);
+    return;
+  }
+  GameManager::AnnounceGems(services());
   playCue(&SoundManager::cashSound);
   services().haptics->play(HapticType::Medium);
-  if (verified) verified->setInt(itemPrefKey, currentPurchaseIndex);
   if (itemType == eItemStoreType::Character && store) {
     store->EnableCharacterBFD(currentPurchaseIndex);
   } else {

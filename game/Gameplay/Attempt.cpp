@@ -51,10 +51,12 @@ void Attempt::CollectScenarioStar() {
   events_.scenarioStar.raise();
 }
 
-void Attempt::Record(std::string_view key) {
-  if (!keepsRecords_) return;
+bool Attempt::Record(std::string_view key) {
+  if (!keepsRecords_) return true;
   VX_ASSERT(prefs_, "an attempt writes records only after it has begun");
-  ProgressRecords::CheckAndSaveLevel(*prefs_, key, levelNumber);
+  if (ProgressRecords::CheckAndSaveLevel(*prefs_, key, levelNumber)) return true;
+  events_.recordFailed.raise();
+  return false;
 }
 
 Routine Attempt::CountDown(const Time& time) {

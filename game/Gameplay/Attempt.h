@@ -32,6 +32,7 @@ class Attempt {
     engine::Event<float> starTimeLeft;      // share of the countdown left (1 to 0), each step
     engine::Event<> starTimeOver;           // the countdown has run out
     engine::Event<ScoreStar> starRevealed;  // after a success, each earned star in turn
+    engine::Event<> recordFailed;           // a progress record could not be stored
   };
 
   // The level whose records this attempt writes: levelLoaded when it began.
@@ -65,8 +66,9 @@ class Attempt {
   void UseBulletTimeTry();
   void CollectScenarioStar();
   void CollectGem() { gemCollected = true; }
-  // Adds the attempt's level to a progress list (see ProgressRecords).
-  void Record(std::string_view key);
+  // Adds the attempt's level to a progress list (see ProgressRecords); false, and
+  // recordFailed raised, when it could not be stored.
+  bool Record(std::string_view key);
 
   // Timed routines, run by the game manager. The countdown starts draining in the frame
   // after it is started, one physics step at a time in game time.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <utility>
 
 #include "engine/analytics/Analytics.h"
 #include "engine/clock/LocalClock.h"
@@ -30,6 +31,7 @@
 #include "game/Gameplay/ProgressRecords.h"
 #include "game/Levels/GemLevelEntries.h"
 #include "game/common/PlayView.h"
+#include "game/common/StorageAlerts.h"
 
 namespace game {
 
@@ -56,6 +58,11 @@ void GameManager::start() {
   // the Quest progress records.
   attempt_.Begin(*services().prefs, levelLoaded,
                  gameEnvironment == GameEnvironment::PLAY && gameMode == GameMode::Quest);
+  // The attempt lives in this object: the subscription ends with it. Told once an attempt.
+  attempt_.events().recordFailed.subscribe([this] {
+    if (std::exchange(toldRecordFailed_, true)) return;
+    TellStorage(services(), StorageNotice::SaveFailed);
+  });
   startRoutine(*this, WaitForClockScaleUp());
 
   if (gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
@@ -230,8 +237,15 @@ void GameManager::CreditLevelGem() {
   if (!GemLevelEntries::GemsAreEnabled(prefs)) return;
   auto entry = GemLevelEntries::GetLevelWithGem(prefs, levelLoaded - 1);
   if (!entry || entry->gemCollected || !attempt_.gemCollected) return;
-  AddGems(services(), 1);
-  GemLevelEntries::OverrideGemLevel(*services().verifiedPrefs, entry->levelId);
+  // The gem and its entry's mark hold together: never a gem twice, never a mark without it.
+  VerifiedPreferenceStore& verified = *services().verifiedPrefs;
+  const int levelId = entry->levelId;
+  if (!verified.transaction(
+          [&] { return StageGems(services(), 1) && GemLevelEntries::OverrideGemLevel(verified, levelId); })) {
+    TellStorage(services(), StorageNotice::SaveFailed);
+    return;
+  }
+  AnnounceGems(services());
   attempt_.gemCredited = true;
 }
 
@@ -387,6 +401,10 @@ bool GameManager::AddGems(const Services& s, int amount) {
 }
 
 int GameManager::GetGems(const Services& s) { return GemWallet::GetGems(*s.verifiedPrefs); }
+
+bool GameManager::StageGems(const Services& s, int amount) { return GemWallet::StageGems(*s.verifiedPrefs, amount); }
+
+void GameManager::AnnounceGems(const Services& s) { GemWallet::Announce(*s.verifiedPrefs, OnCurrencyChangedEvent); }
 
 void GameManager::PlayCue(const char* cue) const {
   VX_ASSERT(playSound, "the play scene wires the game manager's sounds");

@@ -166,6 +166,10 @@ class GameManager : public engine::Behaviour {
   // false when the balance could not be stored: then nothing changed.
   static bool AddGems(const engine::Services& services, int amount);
   static int GetGems(const engine::Services& services);
+  // A balance change that must hold together with other keys: StageGems inside the
+  // caller's transaction of the verified store, AnnounceGems once it committed.
+  static bool StageGems(const engine::Services& services, int amount);
+  static void AnnounceGems(const engine::Services& services);
 
   BulletTrailController* BulletTrailPool() const { return bulletTrailPool.get(); }
   engine::ObjectPool* BarrelImpactPool() const { return barrelImpactPool.get(); }
@@ -185,6 +189,7 @@ class GameManager : public engine::Behaviour {
   void update() override;
 
  private:
+  bool toldRecordFailed_ = false;
   engine::Routine WaitForClockScaleUp();
   engine::Routine WaitAndRandomAShootingClock();
   engine::Routine ShowWalls();

@@ -49,22 +49,27 @@ bool listed(const std::vector<int>& list, int n) {
 
 }  // namespace
 
-void CheckAndSaveLevel(engine::PreferenceStore& prefs, std::string_view key, int levelLoaded) {
-  std::string text = prefs.getString(key);
-  if (!listed(entries(key, text), levelLoaded)) {
-    // Never glue a number onto an entry that lost its ";" ("3" + "1;" would read as 31).
-    if (!text.empty() && text.back() != ';') {
-      engine::logWarn("progress \"" + std::string(key) + "\" did not end with \";\"; closed it");
-      text += ';';
+bool CheckAndSaveLevel(engine::PreferenceStore& prefs, std::string_view key, int levelLoaded) {
+  const bool stored = prefs.transaction([&] {
+    std::string text = prefs.getString(key);
+    if (!listed(entries(key, text), levelLoaded)) {
+      // Never glue a number onto an entry that lost its ";" ("3" + "1;" would read as 31).
+      if (!text.empty() && text.back() != ';') {
+        engine::logWarn("progress \"" + std::string(key) + "\" did not end with \";\"; closed it");
+        text += ';';
+      }
+      if (!prefs.setString(key, text + std::to_string(levelLoaded) + ";")) return false;
     }
-    prefs.setString(key, text + std::to_string(levelLoaded) + ";");
-  }
-  if (key == LEVEL_SOLVED) {
+    if (key != LEVEL_SOLVED) return true;
     int highest = 1;
     for (int e : entries(key, prefs.getString(key)))
       if (e > highest) highest = e;
-    prefs.setInt(MAX_LEVEL_SOLVED, highest);
-  }
+    return prefs.setInt(MAX_LEVEL_SOLVED, highest);
+  });
+  if (!stored)
+    engine::logError("progress \"" + std::string(key) + "\" for level " + std::to_string(levelLoaded) +
+                     " could not be stored");
+  return stored;
 }
 
 bool IsListed(const engine::PreferenceStore& prefs, std::string_view key, int levelNumber) {

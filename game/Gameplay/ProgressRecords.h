@@ -21,7 +21,9 @@ inline constexpr std::string_view MAX_LEVEL_SOLVED = "MaxLevelSolved";
 
 // Adds `levelLoaded` to the list under `key` unless listed; for "LevelSolved" it then
 // rewrites "MaxLevelSolved" as the largest entry, at least 1.
-void CheckAndSaveLevel(engine::PreferenceStore& prefs, std::string_view key, int levelLoaded);
+// The list and the highest level commit together; false when they could not be stored
+// (then neither changed).
+bool CheckAndSaveLevel(engine::PreferenceStore& prefs, std::string_view key, int levelLoaded);
 
 // True when `levelNumber` is an entry of the list under `key` (whole numbers: 1 is not
 // in "11;"). An entry not closed by ";" is not read.

@@ -40,14 +40,14 @@ std::optional<Entry> GetLevelWithGem(const engine::PreferenceStore& prefs, int l
   return std::nullopt;
 }
 
-void OverrideGemLevel(engine::VerifiedPreferenceStore& store, int levelId) {
+bool OverrideGemLevel(engine::VerifiedPreferenceStore& store, int levelId) {
   std::optional<Json> list = readList(store.plain());
-  if (!list) return;
+  if (!list) return true;
   for (Json& e : (*list)["data"])
     if (e.is_object() && e.contains("levelId") && e["levelId"].is_number_integer() &&
         e["levelId"].get<int>() == levelId)
       e["gemCollected"] = true;
-  store.setString(LEVELS_WITH_GEMS, list->dump());
+  return store.setString(LEVELS_WITH_GEMS, list->dump());
 }
 
 }  // namespace game::GemLevelEntries

@@ -24,7 +24,8 @@ struct Entry {
 bool GemsAreEnabled(const engine::PreferenceStore& prefs);
 // Read fresh each time; none while gem levels are off.
 std::optional<Entry> GetLevelWithGem(const engine::PreferenceStore& prefs, int levelId);
-// Marks every entry of that index as taken and stores the list again.
-void OverrideGemLevel(engine::VerifiedPreferenceStore& store, int levelId);
+// Marks every entry of that index as taken and stores the list again; false when the list
+// could not be stored (an unreadable list is left as it is, and that is no failure).
+bool OverrideGemLevel(engine::VerifiedPreferenceStore& store, int levelId);
 
 }  // namespace game::GemLevelEntries

@@ -28,6 +28,7 @@
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TransitionScreen.h"
 #include "game/common/SceneNames.h"
+#include "game/common/StorageAlerts.h"
 
 namespace game {
 
@@ -375,7 +376,7 @@ void GameplayUI::ShowAdForExtraGems() {
       if (self) {
         self->GiveExtraGems();
       } else {
-        GameManager::AddGems(*run, 3);
+        if (!GameManager::AddGems(*run, 3)) TellStorage(*run, StorageNotice::SaveFailed);
       }
     }
     sound().ResumeMusic();
@@ -384,7 +385,7 @@ void GameplayUI::ShowAdForExtraGems() {
 }
 
 void GameplayUI::GiveExtraGems() {
-  GameManager::AddGems(services(), 3);
+  if (!GameManager::AddGems(services(), 3)) TellStorage(services(), StorageNotice::SaveFailed);
   RefreshGems();
 }
 

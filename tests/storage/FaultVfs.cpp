@@ -18,7 +18,12 @@ State& state() {
   return s;
 }
 
-sqlite3_vfs* real() { return sqlite3_vfs_find(nullptr); }
+// The default VFS as it was before ours was registered: ours may be made the default later
+// (tests of whole game runs), and must never hand calls to itself.
+sqlite3_vfs* real() {
+  static sqlite3_vfs* const before = sqlite3_vfs_find(nullptr);
+  return before;
+}
 
 // The wrapped file follows our header in the same allocation (szOsFile covers both).
 struct FaultFile {
@@ -180,6 +185,7 @@ sqlite3_vfs* faultVfs() {
 
 const char* FaultVfs::name() {
   static const char* registered = [] {
+    real();  // remembered before ours exists
     sqlite3_vfs* v = faultVfs();
     // SQLite keeps the pointer: the static itself is registered, never a copy.
     sqlite3_vfs_register(v, 0);

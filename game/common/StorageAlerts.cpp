@@ -1,4 +1,4 @@
-#include "game/Screens/StorageAlerts.h"
+#include "game/common/StorageAlerts.h"
 
 #include <string>
 
