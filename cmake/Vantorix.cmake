@@ -67,9 +67,10 @@ function(vx_write_layer_graph)
   file(WRITE ${PROJECT_BINARY_DIR}/layers.txt "${text}\n")
 endfunction()
 
-# vx_test(name SOURCES ... DEPS ...): one GoogleTest binary; each test case becomes a ctest test.
+# vx_test(name SOURCES ... DEPS ... [LOCK resource]): one GoogleTest binary; each test case
+# becomes a ctest test. Tests that share a LOCK never run at the same time.
 function(vx_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -77,6 +78,10 @@ function(vx_test name)
   # the layers the test links.
   target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/layers/tests)
   vx_warnings(${name})
+  set(lock "")
+  if(ARG_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" ${lock})
 endfunction()
