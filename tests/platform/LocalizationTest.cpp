@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "engine/text/Csv.h"
 #include "engine/text/Localization.h"
 #include "engine/text/PseudoLocale.h"
+#include "tests/core/LogCapture.h"
 
 using namespace engine;
 using engine::testing::LogCapture;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "engine/text/Localization.h"
 #include "engine/text/PseudoLocale.h"
+#include "tests/core/LogCapture.h"
 
 using namespace engine;
 using engine::testing::LogCapture;
