@@ -58,6 +58,12 @@ std::vector<std::string> SimRun::states() const {
   return out;
 }
 
+std::vector<std::string> SimRun::scenes() const {
+  std::vector<std::string> out;
+  for (const Json& l : events("scene")) out.push_back(l["name"]);
+  return out;
+}
+
 std::string SimRun::prefString(const std::string& key) const {
   engine::PreferenceStore prefs(dataDir / "prefs.db");
   return prefs.getString(key, "<absent>");

@@ -40,6 +40,7 @@ struct SimRun {
   bool hasSound(const std::string& cue) const;
   int soundCount(const std::string& cue) const;
   std::vector<std::string> states() const;  // "Old>New" of each GameStateChanged
+  std::vector<std::string> scenes() const;  // the names of the scene loads, the first one too
   const Json& summary() const { return lines.back(); }
   // Values read back from the stored preferences after the run.
   std::string prefString(const std::string& key) const;
