@@ -53,7 +53,8 @@ Json summary(GameRuntime& rt) {
 
 }  // namespace
 
-int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out) {
+int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out,
+                const std::function<void(GameRuntime&)>& atEnd) {
   const double dt = 1.0 / options.fps;
   double now = 0;  // real frame time of the frame being run
   TraceWriter writer(out, [&] { return now; });
@@ -104,6 +105,7 @@ int runSimulate(const CommonOptions& common, const SimulateOptions& options, std
   }
   writer.write("summary", summary(runtime));
   runtime.trace().setListener(nullptr);
+  if (atEnd) atEnd(runtime);
   return 0;
 }
 

@@ -2,13 +2,18 @@
 // `vantorix simulate`: runs the game headless with a fixed frame time and prints one JSON
 // object per line. The same arguments and input give the same bytes on every run.
 
+#include <functional>
 #include <iosfwd>
 
 #include "app/Options.h"
 
 namespace app {
 
-// Returns the process exit code (0, or 1 when the input file cannot be read).
-int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out);
+class GameRuntime;
+
+// Returns the process exit code (0, or 1 when the input file cannot be read). `atEnd`, when
+// given, sees the runtime after the last frame, before it goes (tests read exact state).
+int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out,
+                const std::function<void(GameRuntime&)>& atEnd = {});
 
 }  // namespace app

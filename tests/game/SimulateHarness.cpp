@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "app/GameRuntime.h"
 #include "app/Simulate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace vx::testing {
@@ -107,9 +112,23 @@ SimRun Simulator::run(app::SimulateOptions options, const std::vector<std::strin
     options.inputFile = file;
   }
   std::ostringstream out;
-  app::runSimulate(common, options, out);
+  std::string state;
+  app::runSimulate(common, options, out, [&state](app::GameRuntime& rt) {
+    rt.scenes().forEachScene([&state](engine::Scene& scene) {
+      scene.forEachObject([&state](engine::GameObject& o) {
+        const engine::Transform& t = o.transform();
+        engine::Vec3 p = t.position(), s = t.localScale();
+        engine::Quat q = t.rotation();
+        char line[512];
+        std::snprintf(line, sizeof line, " %a %a %a  %a %a %a %a  %a %a %a\n", p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x,
+                      s.y, s.z);
+        state += o.name() + line;
+      });
+    });
+  });
   SimRun r;
   r.raw = out.str();
+  r.finalState = std::move(state);
   r.dataDir = common.dataDir;
   std::istringstream in(r.raw);
   std::string line;

@@ -33,6 +33,9 @@ std::string levelRecord(int number, const std::vector<Obj>& objects, float starT
 struct SimRun {
   std::vector<Json> lines;
   std::string raw;
+  // Every object after the last frame, one line each: name, then position, rotation and
+  // scale as exact hexadecimal floats (the trace rounds them).
+  std::string finalState;
   std::filesystem::path dataDir;
 
   // Events of one kind, in order.
