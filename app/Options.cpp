@@ -37,7 +37,7 @@ std::optional<double> parseLocalDateTime(const std::string& text) {
   int maxDay = days[mo - 1] + (mo == 2 && leap(y) ? 1 : 0);
   if (d < 1 || d > maxDay) return std::nullopt;
   long long days1970 = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-  return static_cast<double>(days1970 * 86400 + h * 3600 + mi * 60 + s);
+  return static_cast<double>(days1970 * 86400 + h * 3600LL + mi * 60LL + s);
 }
 
 std::string formatLocalDateTime(double seconds) {

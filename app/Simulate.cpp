@@ -53,7 +53,8 @@ Json summary(GameRuntime& rt) {
 
 }  // namespace
 
-int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out, std::ostream& err) {
+int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out, std::ostream& err,
+                const std::function<void(GameRuntime&)>& atEnd) {
   // Both checked before anything starts, so a bad run prints one line and nothing else.
   std::vector<ScriptedInput> script;
   if (options.inputFile) {
@@ -116,6 +117,7 @@ int runSimulate(const CommonOptions& common, const SimulateOptions& options, std
   }
   writer.write("summary", summary(runtime));
   runtime.trace().setListener(nullptr);
+  if (atEnd) atEnd(runtime);
   return 0;
 }
 

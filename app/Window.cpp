@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -231,7 +233,7 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
       return 2;
     }
     const float dt = 1.0f / 60;
-    int frames = std::max(1, static_cast<int>(options.at * 60 + 0.5));
+    int frames = std::max(1, static_cast<int>(std::lround(options.at * 60)));
     size_t nextInput = 0;
     for (int i = 1; i <= frames; ++i) {
       while (nextInput < script.size() && script[nextInput].t <= i * dt + 1e-9)

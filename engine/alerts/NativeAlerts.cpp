@@ -8,7 +8,7 @@ namespace engine {
 void DesktopAlerts::show(Alert alert) {
   if (alert.buttons.empty()) {
     logWarn("alert \"" + alert.title + "\" has no buttons; showing OK");
-    alert.buttons.push_back("OK");
+    alert.buttons.emplace_back("OK");
   } else if (alert.buttons.size() > 2) {
     logWarn("alert \"" + alert.title + "\" has more than two buttons; the rest are dropped");
     alert.buttons.resize(2);

@@ -40,23 +40,23 @@ void NullAudioDevice::setMusic(std::string_view name, bool loop) {
 }
 
 void NullAudioDevice::playMusic() {
-  musicCalls_.push_back("play");
+  musicCalls_.emplace_back("play");
   musicSource_.playing = hasMusic(musicSource_.clip);
   musicSource_.paused = false;
 }
 
 void NullAudioDevice::pauseMusic() {
-  musicCalls_.push_back("pause");
+  musicCalls_.emplace_back("pause");
   if (musicSource_.playing) musicSource_.paused = true;
 }
 
 void NullAudioDevice::resumeMusic() {
-  musicCalls_.push_back("resume");
+  musicCalls_.emplace_back("resume");
   musicSource_.paused = false;
 }
 
 void NullAudioDevice::stopMusic() {
-  musicCalls_.push_back("stop");
+  musicCalls_.emplace_back("stop");
   musicSource_.playing = musicSource_.paused = false;
 }
 

@@ -43,7 +43,8 @@ std::optional<SoundFileInfo> parseWav(std::string_view b) {
       if (!haveFormat || info.channels <= 0 || info.sampleRate <= 0 || blockAlign <= 0) return std::nullopt;
       // A truncated file plays what it holds.
       uint64_t bytes = std::min<uint64_t>(size, b.size() - body);
-      info.seconds = static_cast<double>(bytes / static_cast<uint64_t>(blockAlign)) / info.sampleRate;
+      uint64_t blocks = bytes / static_cast<uint64_t>(blockAlign);  // a partial block does not play
+      info.seconds = static_cast<double>(blocks) / info.sampleRate;
       return info;
     }
     at = body + size + (size & 1);  // chunks are padded to even sizes

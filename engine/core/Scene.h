@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Quat.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Quat.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Quat.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Quat.h"
 
 namespace engine {
 

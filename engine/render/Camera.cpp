@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -9,9 +10,9 @@ void Camera::setOutputSize(int width, int height) {
   // The largest 9:16 rectangle that fits, centred; whole pixels so edges stay crisp.
   float w = output_.x, h = output_.y;
   if (w / h > kAspect) {
-    w = std::max(1.0f, static_cast<float>(static_cast<int>(h * kAspect + 0.5f)));
+    w = std::max(1.0f, static_cast<float>(std::lround(h * kAspect)));
   } else {
-    h = std::max(1.0f, static_cast<float>(static_cast<int>(w / kAspect + 0.5f)));
+    h = std::max(1.0f, static_cast<float>(std::lround(w / kAspect)));
   }
   float x = static_cast<float>(static_cast<int>((output_.x - w) / 2));
   float y = static_cast<float>(static_cast<int>((output_.y - h) / 2));

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 SDL_Color toSdl(Color c) {
-  auto b = [](float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); };
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
@@ -192,8 +192,8 @@ struct Renderer::Impl {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options, std::filesystem::path resourceRoot,
-                                                 std::string* error) {
+std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options,
+                                                 const std::filesystem::path& resourceRoot, std::string* error) {
   auto impl = std::make_unique<Impl>();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     fail(error, "cannot start video");
@@ -219,7 +219,7 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options, s
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
-std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height, std::filesystem::path resourceRoot,
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height, const std::filesystem::path& resourceRoot,
                                                     std::string* error) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
     std::string text = "off-screen size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";

@@ -69,9 +69,9 @@ class Renderer {
  public:
   // `resourceRoot` holds sprites: a path "Sprites/clock" is Sprites/clock.svg (or .png).
   // Failure: null, a log line, and the reason in *error when given.
-  static std::unique_ptr<Renderer> createWindow(const WindowOptions& options, std::filesystem::path resourceRoot,
+  static std::unique_ptr<Renderer> createWindow(const WindowOptions& options, const std::filesystem::path& resourceRoot,
                                                 std::string* error = nullptr);
-  static std::unique_ptr<Renderer> createOffscreen(int width, int height, std::filesystem::path resourceRoot,
+  static std::unique_ptr<Renderer> createOffscreen(int width, int height, const std::filesystem::path& resourceRoot,
                                                    std::string* error = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;

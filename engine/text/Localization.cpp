@@ -164,7 +164,7 @@ bool Localization::setLanguage(std::string_view code) {
 
 std::vector<std::string> Localization::languages() const {
   std::vector<std::string> out = languages_;
-  out.push_back(kPseudo);
+  out.emplace_back(kPseudo);
   return out;
 }
 

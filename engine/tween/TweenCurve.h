@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/core/Math.h"
+#include "engine/core/Quat.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 // seconds of game time. Its tween controller does not move it; it only hands the level
 // record's timings over (waitTime is the delay, movementVelocity the dart speed).
 
-#include "engine/core/Math.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Quat.h"
 #include "engine/routines/Routine.h"
 #include "game/Barrels/HazardController.h"
 

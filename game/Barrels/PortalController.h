@@ -4,7 +4,7 @@
 // A lone portal names itself as its partner, so it sends the bullet out along its own exit.
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Quat.h"
 #include "engine/routines/Routine.h"
 
 namespace game {

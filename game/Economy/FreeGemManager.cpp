@@ -1,6 +1,5 @@
 #include "game/Economy/FreeGemManager.h"
 
-#include "engine/clock/LocalClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -24,7 +23,6 @@ namespace {
 constexpr int kGemsPerVideo = 2;
 constexpr int kRewardsPerPeriod = 3;
 
-double nowSeconds(const Services& s) { return s.clock ? s.clock->now() : 0; }
 std::string tr(const Services& s, const char* term) {
   Localization* loc = s.localization;
   return loc->translate(term);
@@ -40,7 +38,7 @@ void FreeGemManager::start() {
     return;
   }
   if (!prefs->hasKey(TIMEFREEGEM_KEY)) {
-    verified->setString(TIMEFREEGEM_KEY, LocalDateText::format(nowSeconds(services())));
+    verified->setString(TIMEFREEGEM_KEY, LocalDateText::format(LocalDateText::now(services())));
     if (GameObject* b = bottle.get()) b->setActive(true);
   }
   if (!prefs->hasKey(REWARDSREMAINIG)) {
@@ -62,10 +60,10 @@ void FreeGemManager::update() {
   if (!from) {
     // Unreadable: start the period again from now rather than lock the offer.
     logWarn("free gems: stored time '" + stored + "' does not read back; starting from now");
-    from = nowSeconds(services());
+    from = LocalDateText::now(services());
     services().verifiedPrefs->setString(TIMEFREEGEM_KEY, LocalDateText::format(*from));
   }
-  double left = *from - nowSeconds(services());
+  double left = *from - LocalDateText::now(services());
   int count = prefs->getInt(REWARDSREMAINIG, 0);
   if (Text* t = txtRewards.get()) {
     if (left <= 0) {

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/clock/LocalClock.h"
+#include "engine/core/Services.h"
+
 namespace game::LocalDateText {
+
+double now(const engine::Services& services) { return services.clock ? services.clock->now() : 0; }
 
 std::string format(double seconds) {
   std::time_t t = static_cast<std::time_t>(std::floor(seconds));

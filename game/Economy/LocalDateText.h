@@ -5,7 +5,15 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+struct Services;
+}
+
 namespace game::LocalDateText {
+
+// Now, in those seconds: the local clock's time, or 0 where no clock is wired (bare test
+// engines).
+double now(const engine::Services& services);
 
 std::string format(double seconds);
 // None for text that does not read back as a date and time.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/clock/LocalClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,7 +29,6 @@ namespace {
 constexpr int kDaysPerWeek = 7;
 constexpr int kFirstOfferedLevel = 9;
 
-double nowSeconds(const Services& s) { return s.clock ? s.clock->now() : 0; }
 int plainInt(const Services& s, const std::string& key, int fallback = 0) {
   return s.prefs ? s.prefs->getInt(key, fallback) : fallback;
 }
@@ -89,7 +87,7 @@ double UIDailyController::TimeLeft() const {
     logWarn("daily: stored opening time '" + stored + "' does not read back; the day is open");
     return 0;
   }
-  double left = *at - nowSeconds(services());
+  double left = *at - LocalDateText::now(services());
   // The next day always opens within two days of a claim (tomorrow, at the opening
   // hour). A time further ahead was stored while the device clock ran ahead; waiting for
   // it would lock the calendar until that date, so the day is open.
@@ -114,7 +112,7 @@ void UIDailyController::DisambleClaim() {
 }
 
 bool UIDailyController::NewTimer() {
-  double now = std::floor(nowSeconds(services()));
+  double now = std::floor(LocalDateText::now(services()));
   double intoDay = now - std::floor(now / 86400) * 86400;
   double hour = std::floor(intoDay / 3600);
   double next = now + 86400 + (hourOfDay - hour) * 3600 - (intoDay - hour * 3600);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/Quat.h"
 
 namespace engine {
 class ParticleSystem;

@@ -250,7 +250,7 @@ struct LevelRecordReader::Impl {
 
 LevelRecordReader::LevelRecordReader() : impl_(std::make_unique<Impl>()) {
   // Sets the nesting limit; the capacity grows with the largest piece read.
-  if (auto err = impl_->parser.allocate(64 * 1024, lim::kMaxNesting))
+  if (auto err = impl_->parser.allocate(size_t{64} * 1024, lim::kMaxNesting))
     engine::logError(std::string("level reader: ") + simdjson::error_message(err));
 }
 

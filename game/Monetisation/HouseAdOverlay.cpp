@@ -5,8 +5,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/core/Services.h"
 #include "engine/text/Localization.h"
-#include "engine/ui/Canvas.h"
-#include "game/common/HudStyle.h"
+#include "game/common/Overlay.h"
 
 namespace game {
 
@@ -14,13 +13,10 @@ using namespace engine;
 namespace pal = hud::palette;
 
 void HouseAdOverlay::Build(GameObject& root, HouseAds& ads) {
-  auto& canvasRt = root.addComponent<RectTransform>();
-  root.addComponent<Canvas>().setSortingOrder(kSortingOrder);
-  auto& self = root.addComponent<HouseAdOverlay>();
+  auto frame = hud::modalOverlay<HouseAdOverlay>(root, kSortingOrder, "HouseAd", Color::hex(0x1b1e33));
+  HouseAdOverlay& self = frame.self;
+  RectTransform& view = frame.view;
   self.ads_ = &ads;
-
-  Image& back = hud::backdrop(canvasRt, "HouseAd", Color::hex(0x1b1e33));
-  RectTransform& view = *back.rectTransform();
   self.view_ = view.gameObject();
 
   RectTransform& tag = hud::box(view, "AdTag", {0, 0}, {300, 80}, {190, 90});
@@ -50,7 +46,7 @@ void HouseAdOverlay::Build(GameObject& root, HouseAds& ads) {
     if (self.ads_) self.ads_->close();
   });
   self.close_ = close;
-  self.closeLabel_ = close.gameObject().transform().children().back()->gameObject().getComponent<Text>();
+  self.closeLabel_ = hud::buttonLabel(close);
   view.gameObject().setActive(false);
 }
 

@@ -1,8 +1,7 @@
 #include "game/Screens/AlertOverlay.h"
 
 #include "engine/alerts/NativeAlerts.h"
-#include "engine/ui/Canvas.h"
-#include "game/common/HudStyle.h"
+#include "game/common/Overlay.h"
 
 namespace game {
 
@@ -10,13 +9,10 @@ using namespace engine;
 namespace pal = hud::palette;
 
 void AlertOverlay::Build(GameObject& root, DesktopAlerts& alerts) {
-  auto& canvasRt = root.addComponent<RectTransform>();
-  root.addComponent<Canvas>().setSortingOrder(kSortingOrder);
-  auto& self = root.addComponent<AlertOverlay>();
+  auto frame = hud::modalOverlay<AlertOverlay>(root, kSortingOrder, "AlertView");
+  AlertOverlay& self = frame.self;
+  RectTransform& view = frame.view;
   self.alerts_ = &alerts;
-
-  Image& dim = hud::backdrop(canvasRt, "AlertView");
-  RectTransform& view = *dim.rectTransform();
   self.view_ = view.gameObject();
   RectTransform& box = hud::box(view, "AlertPanel", {0.5f, 0.5f}, {860, 700});
   hud::panel(box);
@@ -34,7 +30,7 @@ void AlertOverlay::Build(GameObject& root, DesktopAlerts& alerts) {
       if (self.alerts_) self.alerts_->answer(i);
     });
     self.buttons_[i] = b;
-    self.labels_[i] = b.gameObject().transform().children().back()->gameObject().getComponent<Text>();
+    self.labels_[i] = hud::buttonLabel(b);
   }
   self.view_->setActive(false);
 }

@@ -3,20 +3,19 @@
 #include "engine/core/Services.h"
 #include "engine/share/ScreenshotShare.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/common/HudStyle.h"
+#include "game/common/Overlay.h"
 
 namespace game {
 
 using namespace engine;
 
 void ShareNotice::Build(GameObject& root, DesktopScreenshotShare& share) {
-  auto& canvasRt = root.addComponent<RectTransform>();
-  root.addComponent<Canvas>().setSortingOrder(kSortingOrder);
-  auto& self = root.addComponent<ShareNotice>();
+  auto frame = hud::overlay<ShareNotice>(root, kSortingOrder);
+  ShareNotice& self = frame.self;
+  RectTransform& canvas = frame.canvas;
   self.share_ = &share;
-  RectTransform& box = hud::box(canvasRt, "ShareNotice", {0.5f, 1}, {1000, 150}, {0, -120});
+  RectTransform& box = hud::box(canvas, "ShareNotice", {0.5f, 1}, {1000, 150}, {0, -120});
   box.gameObject().addComponent<CanvasGroup>().setBlocksRaycasts(false);
   hud::panel(box);
   RectTransform& line = ui::element("ShareNoticeText", box);

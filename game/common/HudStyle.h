@@ -109,6 +109,11 @@ inline engine::Button& button(engine::RectTransform& parent, std::string name, e
   return b;
 }
 
+// The word of a button made by button() with a term: its last child.
+inline engine::Text* buttonLabel(engine::Button& b) {
+  return b.gameObject().transform().children().back()->gameObject().getComponent<engine::Text>();
+}
+
 // A round button holding one icon.
 inline engine::Button& roundButton(engine::RectTransform& parent, std::string name, engine::Vec2 anchor, float size,
                                    engine::Vec2 position, engine::Color tint, const char* icon) {

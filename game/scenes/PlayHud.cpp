@@ -68,7 +68,7 @@ class PauseWhileShown : public Behaviour {
   }
 };
 
-ObjectTemplate hintOverlay(Handle<GameManager> gm) {
+ObjectTemplate hintOverlay(const Handle<GameManager>& gm) {
   return ObjectTemplate("TutorialOne", [gm](GameObject& root) {
     auto& rt = root.addComponent<RectTransform>();
     rt.stretch();

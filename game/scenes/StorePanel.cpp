@@ -56,7 +56,8 @@ struct PageSetup {
 };
 
 StoreSlot& slot(RectTransform& page, int j) {
-  Vec2 at{(j % kColumns - 0.5f) * (kSlotSize.x + 30), (j / kColumns) * (kSlotSize.y + 30) + kSlotSize.y / 2};
+  int row = j / kColumns;
+  Vec2 at{(j % kColumns - 0.5f) * (kSlotSize.x + 30), row * (kSlotSize.y + 30) + kSlotSize.y / 2};
   RectTransform& root = hud::box(page, "StoreSlot_" + std::to_string(j), {0.5f, 0}, kSlotSize, at);
   auto& s = root.gameObject().addComponent<StoreSlot>();
   root.gameObject().addComponent<UiAnimation>().addState(

@@ -11,10 +11,11 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SoundFile.h"
-#include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
+#include "tests/core/LogCapture.h"
 
 namespace fs = std::filesystem;
+using engine::testing::LogCapture;
 
 namespace {
 
@@ -39,11 +40,6 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
-};
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::ScopedLogSink sink{[this](engine::LogLevel, std::string_view text) { lines.emplace_back(text); }};
 };
 
 const char* const kCues[] = {"cannonShot",  "hitUnNormalClock", "passLevel",     "passLevelWithStar", "gameOver",

@@ -7,21 +7,14 @@
 #include <vector>
 
 #include "SoundFixture.h"
-#include "engine/core/Log.h"
+#include "tests/core/LogCapture.h"
 
-using engine::LogLevel;
+using engine::testing::LogCapture;
 using game::PlayingState;
 using game::SoundManager;
 using vxtest::SoundEngine;
 
 namespace {
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  engine::ScopedLogSink sink{[this](LogLevel level, std::string_view text) {
-    if (level != LogLevel::Info) lines.emplace_back(text);
-  }};
-};
 
 // Listens to both switch events for the lifetime of the object.
 struct SwitchEvents {

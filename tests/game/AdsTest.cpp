@@ -152,8 +152,10 @@ TEST(HouseAds, EventSequencesByModeAndPlayer) {
     engine::Time time;
     std::vector<std::string> events;
     engine::HouseAds ads(time, {.mode = c.mode});
-    ads.setRewardedVideoHandler([&](engine::AdEvent e, const std::string&) { events.push_back(engine::toString(e)); });
-    ads.setInterstitialHandler([&](engine::AdEvent e, const std::string&) { events.push_back(engine::toString(e)); });
+    ads.setRewardedVideoHandler(
+        [&](engine::AdEvent e, const std::string&) { events.emplace_back(engine::toString(e)); });
+    ads.setInterstitialHandler(
+        [&](engine::AdEvent e, const std::string&) { events.emplace_back(engine::toString(e)); });
     bool initialised = false;
     ads.setInitializationCallback([&](bool ok, const std::string&) { initialised = ok; });
     ads.initialize();

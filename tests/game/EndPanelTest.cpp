@@ -178,17 +178,24 @@ TEST(EndPanel, EndButtonsLeadWhereTheySay) {
     std::vector<std::string> input;
     int levels;
     std::vector<std::string> analytics;  // LevelLoaded_ events in order
+    std::vector<std::string> scenes;     // scene loads in order, the first one included
   };
+  const std::vector<std::string> replayed{"GameScene", "GameScene"}, toMenu{"GameScene", "FirstScene"};
   const Case cases[] = {
-      {"next goes on to level 2", {tap(0.5, {1.5f, -3}), click(2, "btnNext")}, 2, {"LevelLoaded_1", "LevelLoaded_2"}},
+      {"next goes on to level 2",
+       {tap(0.5, {1.5f, -3}), click(2, "btnNext")},
+       2,
+       {"LevelLoaded_1", "LevelLoaded_2"},
+       replayed},
       {"retry plays level 1 again",
        {tap(0.5, {1.5f, -3}), click(2, "btnRetryForStar")},
        2,
-       {"LevelLoaded_1", "LevelLoaded_1"}},
-      {"retry at the top during play", {click(0.4, "btnRetriTop")}, 2, {"LevelLoaded_1", "LevelLoaded_1"}},
+       {"LevelLoaded_1", "LevelLoaded_1"},
+       replayed},
+      {"retry at the top during play", {click(0.4, "btnRetriTop")}, 2, {"LevelLoaded_1", "LevelLoaded_1"}, replayed},
       // Back and next after the last level leave for the menu: no level is loaded again.
-      {"back", {tap(0.5, {1.5f, -3}), click(2, "btnBack")}, 2, {"LevelLoaded_1"}},
-      {"next on the last level", {tap(0.5, {1.5f, -3}), click(2, "btnNext")}, 1, {"LevelLoaded_1"}},
+      {"back", {tap(0.5, {1.5f, -3}), click(2, "btnBack")}, 2, {"LevelLoaded_1"}, toMenu},
+      {"next on the last level", {tap(0.5, {1.5f, -3}), click(2, "btnNext")}, 1, {"LevelLoaded_1"}, toMenu},
   };
   for (const Case& c : cases) {
     Simulator sim;
@@ -202,6 +209,7 @@ TEST(EndPanel, EndButtonsLeadWhereTheySay) {
     for (const Json& a : r.events("analytics"))
       if (a["name"].get<std::string>().rfind("LevelLoaded_", 0) == 0) loaded.push_back(a["name"]);
     EXPECT_EQ(loaded, c.analytics) << c.name;
+    EXPECT_EQ(r.scenes(), c.scenes) << c.name;
   }
 }
 
@@ -223,7 +231,8 @@ TEST(EndPanel, BackOnAGemLevelWithoutItsGemAsksFirst) {
     EXPECT_TRUE(warningOpen) << accept;
     EXPECT_TRUE(r.hasSound("alertOpenSound"));
     EXPECT_EQ(r.soundCount("button"), accept ? 1 : 2) << "the back button, then only cancel";
-    EXPECT_EQ(r.events("scene").size(), accept ? 2u : 1u) << accept;
+    const std::vector<std::string> stayed{"GameScene"}, left{"GameScene", "FirstScene"};
+    EXPECT_EQ(r.scenes(), accept ? left : stayed) << accept;
     EXPECT_EQ(r.prefString("LEVELS_WITH_GEMS"),
               accept ? R"({"data":[{"levelId":0,"gemCollected":true}]})" : kGemOfLevelOne)
         << "leaving gives the gem up";

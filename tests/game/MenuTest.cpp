@@ -45,12 +45,6 @@ struct MenuRun : MenuSession {
   MenuRun() { sim.setLevels(thirtyLevels()); }
 };
 
-std::vector<std::string> sceneNames(const SimRun& r) {
-  std::vector<std::string> out;
-  for (const Json& s : r.events("scene")) out.push_back(s["name"]);
-  return out;
-}
-
 std::string key(double t) { return Json{{"t", t}, {"key", "back"}}.dump(); }
 std::string answer(double t, int button) { return Json{{"t", t}, {"alert", button}}.dump(); }
 
@@ -289,7 +283,7 @@ TEST(Menu, ButtonsLeadIntoPlayAndBack) {
     o.seconds = 3.5;
     o.dumpAt = {3.4};
     SimRun r = sim.run(o, c.input);
-    std::vector<std::string> scenes = sceneNames(r);
+    std::vector<std::string> scenes = r.scenes();
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.front(), "FirstScene");
     EXPECT_EQ(std::vector<std::string>(scenes.begin() + 1, scenes.end()), c.scenes);

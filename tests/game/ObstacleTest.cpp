@@ -7,7 +7,9 @@
 #include <cmath>
 #include <functional>
 
+#include "PlaySession.h"
 #include "SimulateHarness.h"
+#include "game/Barrels/DraggableBarrelController.h"
 
 using namespace vx::testing;
 using engine::Vec2;
@@ -286,5 +288,37 @@ TEST(Obstacles, DraggableBarrelShootsAgainstThePull) {
         EXPECT_NEAR(std::fabs(named(dump, "Arrow")[0]["angle"].get<double>()), 180, 0.01) << c.name;
       }
     }
+  }
+}
+
+TEST(Obstacles, DraggableBarrelFiresOnlyPastItsPullThreshold) {
+  // Both sides of the exact threshold: a release fires only when the pull is longer than
+  // it. The pointer's world positions go to the barrel as they are, because a scripted
+  // drag passes through screen pixels and cannot land on the value itself.
+  constexpr float kFirePull = 0.4f;  // DraggableBarrelController's
+  struct Case {
+    const char* name;
+    float pull;
+    int shots;
+  };
+  const Case cases[] = {
+      {"exactly the threshold: springs back", kFirePull, 0},
+      {"the next float above it: fires", std::nextafter(kFirePull, 1.0f), 1},
+  };
+  for (const Case& c : cases) {
+    PlaySession s({levelRecord(1, {{.type = 21, .pos = {0, -1}, .shooting = true}, {.type = 0, .pos = {-2.2f, -1}}})});
+    s.load();
+    s.runFor(0.5);
+    auto* barrel = dynamic_cast<game::DraggableBarrelController*>(s.shooter());
+    ASSERT_NE(barrel, nullptr) << c.name;
+    engine::PointerEvent e;
+    e.world = {0, -1};
+    barrel->onPointerDown(e);
+    // Sideways, so that the pull's length is the offset itself, with no rounding.
+    e.world = {c.pull, -1};
+    barrel->onDrag(e);
+    barrel->onEndDrag(e);
+    s.runFor(1);
+    EXPECT_EQ(s.events_of("sound", "cue", "cannonShot"), c.shots) << c.name;
   }
 }

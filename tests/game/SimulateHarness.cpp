@@ -2,11 +2,16 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/GameRuntime.h"
 #include "app/Simulate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace vx::testing {
@@ -59,6 +64,12 @@ std::vector<std::string> SimRun::states() const {
   return out;
 }
 
+std::vector<std::string> SimRun::scenes() const {
+  std::vector<std::string> out;
+  for (const Json& l : events("scene")) out.push_back(l["name"]);
+  return out;
+}
+
 std::string SimRun::prefString(const std::string& key) const {
   engine::PreferenceStore prefs(dataDir / "prefs.db");
   return prefs.getString(key, "<absent>");
@@ -102,11 +113,26 @@ SimRun Simulator::run(app::SimulateOptions options, const std::vector<std::strin
     options.inputFile = file;
   }
   std::ostringstream out, err;
+  std::string state;
+  auto atEnd = [&state](app::GameRuntime& rt) {
+    rt.scenes().forEachScene([&state](engine::Scene& scene) {
+      scene.forEachObject([&state](engine::GameObject& o) {
+        const engine::Transform& t = o.transform();
+        engine::Vec3 p = t.position(), s = t.localScale();
+        engine::Quat q = t.rotation();
+        char line[512];
+        std::snprintf(line, sizeof line, " %a %a %a  %a %a %a %a  %a %a %a\n", p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x,
+                      s.y, s.z);
+        state += o.name() + line;
+      });
+    });
+  };
   SimRun r;
-  r.exitCode = app::runSimulate(common, options, out, err);
+  r.exitCode = app::runSimulate(common, options, out, err, atEnd);
   r.errors = err.str();
   std::cerr << r.errors;  // a run refused by simulate's own checks says why in the test log
   r.raw = out.str();
+  r.finalState = std::move(state);
   r.dataDir = common.dataDir;
   std::istringstream in(r.raw);
   std::string line;

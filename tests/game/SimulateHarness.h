@@ -35,6 +35,9 @@ struct SimRun {
   std::string raw;
   int exitCode = 0;
   std::string errors;  // what simulate wrote to stderr
+  // Every object after the last frame, one line each: name, then position, rotation and
+  // scale as exact hexadecimal floats (the trace rounds them).
+  std::string finalState;
   std::filesystem::path dataDir;
 
   // Events of one kind, in order.
@@ -42,6 +45,7 @@ struct SimRun {
   bool hasSound(const std::string& cue) const;
   int soundCount(const std::string& cue) const;
   std::vector<std::string> states() const;  // "Old>New" of each GameStateChanged
+  std::vector<std::string> scenes() const;  // the names of the scene loads, the first one too
   const Json& summary() const { return lines.back(); }
   // Values read back from the stored preferences after the run.
   std::string prefString(const std::string& key) const;

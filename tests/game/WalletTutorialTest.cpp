@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "HudTestSupport.h"
 #include "app/GameRuntime.h"
@@ -122,7 +123,7 @@ struct BulletTimeRun {
     rt->loadScene("GameScene");
   }
   void frames(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) rt->runFrame(1.0f / 60);
+    for (long i = 0; i < std::lround(seconds * 60); ++i) rt->runFrame(1.0f / 60);
   }
   void tapAt(engine::Vec2 world) {
     engine::Vec2 v = game::PlayView::worldToViewport(world);

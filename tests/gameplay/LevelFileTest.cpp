@@ -4,13 +4,13 @@
 #include <string>
 
 #include "game/Gameplay/LevelFile.h"
+#include "tests/core/LogCapture.h"
 #include "tests/gameplay/LevelFileGenerator.h"
-#include "tests/gameplay/LogCapture.h"
 
 namespace game {
 namespace {
 
-using testing::LogCapture;
+using engine::testing::LogCapture;
 
 // A record with one plain clock, distinguishable by its star time.
 std::string record(int level, float starTime = 10) {

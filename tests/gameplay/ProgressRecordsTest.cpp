@@ -2,7 +2,7 @@
 
 #include "engine/storage/PreferenceStore.h"
 #include "game/Gameplay/ProgressRecords.h"
-#include "tests/gameplay/LogCapture.h"
+#include "tests/core/LogCapture.h"
 
 namespace game {
 namespace {
@@ -85,7 +85,7 @@ TEST_F(ProgressRecordsTest, MembershipComparesWholeEntries) {
   };
   for (const Case& c : cases) {
     prefs.setString(pr::LEVEL_HAS_STAR, c.text);
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     EXPECT_EQ(pr::IsTheLevelHasStar(prefs, c.level), c.listed) << '"' << c.text << "\" " << c.level;
     EXPECT_EQ(log.count({"warn", "LevelHasStar"}), c.warns ? 1 : 0) << '"' << c.text << '"';
   }
@@ -105,7 +105,7 @@ TEST_F(ProgressRecordsTest, DamagedListsStayReadable) {
   };
   for (const Case& c : cases) {
     prefs.setString(pr::LEVEL_SOLVED, c.stored);
-    testing::LogCapture log;
+    engine::testing::LogCapture log;
     pr::CheckAndSaveLevel(prefs, pr::LEVEL_SOLVED, c.level);
     EXPECT_EQ(prefs.getString(pr::LEVEL_SOLVED), c.text) << c.stored;
     EXPECT_EQ(prefs.getInt(pr::MAX_LEVEL_SOLVED), c.max) << c.stored;

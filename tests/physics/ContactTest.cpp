@@ -118,7 +118,7 @@ TEST(Contacts, ObjectGoneInAnEarlierHandlerHearsNothingMore) {
     Log log;
     GameObject& first = e.trigger("first", {0, 0}, 0.4f);
     first.addComponent<ContactLog>(&log);
-    first.addComponent<Act>().onEnter = [&](GameObject&, GameObject& other) { action(other); };
+    first.addComponent<Act>().onEnter = [&act = action](GameObject&, GameObject& other) { act(other); };
     e.trigger("second", {0, 0}, 0.4f).addComponent<ContactLog>(&log);
     GameObject& b = bullet(e, {5, 0}, {0, 0}, &log);
     e.frames(2);

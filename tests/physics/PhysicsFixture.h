@@ -5,40 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneManager.h"
-#include "engine/core/Services.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/routines/RoutineRunner.h"
-#include "engine/time/FrameLoop.h"
-#include "engine/time/Time.h"
+#include "tests/core/EngineFixture.h"
 
 namespace engine::testing {
 
-struct PhysicsEngine {
-  Services services;
-  Time time;
-  PhysicsWorld physics{services};  // before the scenes: they unregister colliders on teardown
-  SceneManager scenes{services};
-  RoutineRunner routines{time, services};
-  FrameLoop loop{time, scenes};
+struct PhysicsCore : EngineCore {
+  PhysicsWorld physics{services};  // in the core: the scenes unregister colliders on teardown
+  void addSystems(FrameLoop& loop) { loop.addSystem(&physics); }
+};
 
-  PhysicsEngine() {
-    services.time = &time;
-    services.scenes = &scenes;
-    services.routines = &routines;
-    loop.addSystem(&physics);
-    loop.addSystem(&routines);
-    scenes.registerScene("Test", [](Scene&) {});
-    scenes.loadSceneNow("Test");
-  }
-  Scene& scene() { return *scenes.activeScene(); }
-  void frames(int n, float dt = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) loop.runFrame(dt);
-  }
-
+struct PhysicsEngine : EngineOver<PhysicsCore> {
   GameObject& object(const std::string& name, Vec2 at, int layer = layers::Default) {
     GameObject& go = scene().createObject(name);
     go.transform().setPosition({at, 0});

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Trace.h"
+#include "tests/core/LogCapture.h"
 
 using namespace engine;
 using engine::testing::LogCapture;

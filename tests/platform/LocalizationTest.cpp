@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "engine/text/Csv.h"
 #include "engine/text/Localization.h"
 #include "engine/text/PseudoLocale.h"
+#include "tests/core/LogCapture.h"
 
 using namespace engine;
 using engine::testing::LogCapture;
@@ -235,7 +235,7 @@ TEST(Localization, ListenersHearEveryRealLanguageChange) {
   int a = loc.addListener([&] { heard.push_back("a:" + loc.translate("Menu/Play")); });
   int b = 0;
   b = loc.addListener([&] {
-    heard.push_back("b");
+    heard.emplace_back("b");
     loc.removeListener(b);  // one-shot: removing itself while being told
   });
   loc.setLanguage("es");

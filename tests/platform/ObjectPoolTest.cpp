@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
 #include "engine/kit/ObjectPool.h"
 #include "tests/core/EngineFixture.h"
+#include "tests/core/LogCapture.h"
 
 using namespace engine;
 using engine::testing::BareEngine;

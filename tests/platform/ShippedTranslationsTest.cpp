@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "engine/text/Localization.h"
 #include "engine/text/PseudoLocale.h"
+#include "tests/core/LogCapture.h"
 
 using namespace engine;
 using engine::testing::LogCapture;
@@ -23,7 +23,7 @@ const std::filesystem::path kResources = std::filesystem::path(VX_SOURCE_DIR) / 
 std::vector<std::string> tokens(const std::string& text) {
   std::vector<std::string> out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 3, "<#>") == 0) out.push_back("<#>");
+    if (text.compare(i, 3, "<#>") == 0) out.emplace_back("<#>");
     if (text.compare(i, 2, "{[") == 0) out.push_back(text.substr(i, text.find("]}", i) + 2 - i));
   }
   std::sort(out.begin(), out.end());

@@ -116,7 +116,8 @@ TEST(RenderImage, GalleryOfAllArtMatchesReference) {
   };
   int i = 0;
   for (const Art& a : art) {
-    w.sprite(a.path, {-2.1f + (i % 5) * 1.05f, 4.1f - (i / 5) * 1.6f}, a.size);
+    int row = i / 5;
+    w.sprite(a.path, {-2.1f + (i % 5) * 1.05f, 4.1f - row * 1.6f}, a.size);
     ++i;
   }
   w.sprite("Sprites/bladed_wall", {-1.2f, -3.8f}, {2, 0.4f});

@@ -116,10 +116,10 @@ TEST(TweenLifetime, StopsHandlesAndCallbacks) {
   // The stopped tween's slot is reused; its old handle must not reach the new tween.
   TweenHandle second = tween::scaleTo(
       go, {2, 2, 2}, {.duration = 0.5f, .onComplete = [&] {
-                        events.push_back("scaled");
+                        events.emplace_back("scaled");
                         // Chained from a callback: advances from the next frame on.
                         tween::moveTo(go, {3, 0, 0}, {.duration = 0.5f, .ease = Ease::Linear, .onComplete = [&] {
-                                                        events.push_back("moved");
+                                                        events.emplace_back("moved");
                                                       }});
                       }});
   EXPECT_NE(first, second);
@@ -133,7 +133,7 @@ TEST(TweenLifetime, StopsHandlesAndCallbacks) {
   e.frames(1, 0.25f);
   EXPECT_EQ(events, (std::vector<std::string>{"scaled", "moved"}));
   // stopAll, and loops never complete.
-  tween::rotateBy(go, {0, 0, 90}, {.loop = LoopType::Loop, .onComplete = [&] { events.push_back("x"); }});
+  tween::rotateBy(go, {0, 0, 90}, {.loop = LoopType::Loop, .onComplete = [&] { events.emplace_back("x"); }});
   tween::moveBy(go, {1, 0, 0}, {.loop = LoopType::PingPong});
   e.frames(20, 0.25f);
   EXPECT_EQ(tween::count(go), 2);
@@ -145,6 +145,7 @@ TEST(TweenLifetime, StopsHandlesAndCallbacks) {
 TEST(TweenLifetime, SteadyStateStepsAllocateNothing) {
   TweenEngine e;
   std::vector<GameObject*> objects;
+  objects.reserve(20);
   for (int i = 0; i < 20; ++i) objects.push_back(&e.scene().createObject("o" + std::to_string(i)));
   float alpha = 0;
   for (GameObject* go : objects) {

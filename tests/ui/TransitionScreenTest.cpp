@@ -58,7 +58,7 @@ TEST(TransitionScreen, CoversLoadsAndUncoversWithInputHeldThroughout) {
 
   std::vector<std::string> log;
   curtain->SetScreenStatus(TransitionScreenStatus::Open, [&] {
-    log.push_back("covered");
+    log.emplace_back("covered");
     e.scenes.loadScene("GameScene");
     TransitionScreen::Instance()->SetScreenStatus(TransitionScreenStatus::Close);
   });

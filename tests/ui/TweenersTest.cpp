@@ -145,14 +145,14 @@ struct Flight {
     anim = &gem.addComponent<CurvedAnimation>();
     gem.transform().setLocalPosition({0, 0, 5});
     anim->AnimationEnd.subscribe([this](CurvedAnimation* a) {
-      events.push_back(a == anim ? "end" : "end?");
+      events.emplace_back(a == anim ? "end" : "end?");
       endStep = e.time.fixedStepCount();
     });
-    anim->AnimationReset.subscribe([this](CurvedAnimation*) { events.push_back("reset"); });
+    anim->AnimationReset.subscribe([this](CurvedAnimation*) { events.emplace_back("reset"); });
   }
   void setEndCall() {
     anim->endCall = [this] {
-      events.push_back("endCall");
+      events.emplace_back("endCall");
       endCallStep = e.time.fixedStepCount();
     };
   }

@@ -2,6 +2,7 @@
 // A bare engine with tweens, the input router and the UI system, and a canvas to build on.
 // Frames are 1/60 s; pointer helpers queue input and run the frames it takes.
 
+#include <cmath>
 #include <string>
 
 #include "engine/input/InputRouter.h"
@@ -63,7 +64,7 @@ struct UiEngine : TweenEngine {
     step();
   }
   // Frames until real time has moved on by `seconds`.
-  void wait(float seconds) { step(static_cast<int>(seconds / kDt + 0.5f)); }
+  void wait(float seconds) { step(static_cast<int>(std::lround(seconds / kDt))); }
 };
 
 }  // namespace engine::testing

@@ -18,8 +18,7 @@ struct Chord {
   int root;
   std::array<int, 3> tones;
 };
-constexpr Chord C{36, {60, 64, 67}}, G{43, {59, 62, 67}}, Am{45, {60, 64, 69}}, F{41, {60, 65, 69}},
-    Em{40, {59, 64, 67}};
+constexpr Chord C{36, {60, 64, 67}}, G{43, {59, 62, 67}}, Am{45, {60, 64, 69}}, F{41, {60, 65, 69}};
 constexpr std::array<Chord, kBars> kChords = {C, G, Am, F, C, G, Am, F, Am, F, C, G, F, G, C, G};
 
 // Lead line in eighth notes (0 = rest), over bars 5-8 and 13-16.
