@@ -182,7 +182,7 @@ struct PreferenceStore::Impl {
   void openFile();
   void repair(const OpenFailure& failure);
   void keepInPlace(const OpenFailure& failure);
-  void hold(std::vector<RawRow> rows, StoreHealth why, std::string reason, bool retry);
+  void hold(const std::vector<RawRow>& rows, StoreHealth why, std::string reason, bool retry);
   void maybeReopen();
   bool saveHeld(Connection& fresh);
 
@@ -193,11 +193,11 @@ struct PreferenceStore::Impl {
   void endTransaction(bool committed);
   void reportFailure(std::string_view what);
   void sealFailedCommit(int code);
-  void notify(std::vector<std::pair<std::string, PrefValue>> heard);
+  void notify(const std::vector<std::pair<std::string, PrefValue>>& heard);
 };
 
 // The file is kept where it is; what can be read of it stands in for it this run.
-void PreferenceStore::Impl::hold(std::vector<RawRow> rows, StoreHealth why, std::string reason, bool retry) {
+void PreferenceStore::Impl::hold(const std::vector<RawRow>& rows, StoreHealth why, std::string reason, bool retry) {
   SqlError error;
   conn = openMemory(error);
   if (conn && !insertRows(conn->db.db, rows, error)) conn.reset();
@@ -250,10 +250,10 @@ void PreferenceStore::Impl::keepInPlace(const OpenFailure& failure) {
     read.error = error;
   if (read.complete()) {
     if (options.readOnly) {
-      hold(std::move(read.rows), StoreHealth::Ok, "", false);
+      hold(read.rows, StoreHealth::Ok, "", false);
       return;
     }
-    hold(std::move(read.rows), StoreHealth::ReadOnly,
+    hold(read.rows, StoreHealth::ReadOnly,
          name + " " + failure.what + "; reading it and holding changes in memory until it can be written", true);
   } else if (isCorruption(read.error.code, read.error.message)) {
     // Damaged, but it may not be moved from here: keep what can be read for this run.
@@ -262,7 +262,7 @@ void PreferenceStore::Impl::keepInPlace(const OpenFailure& failure) {
     how.damaged = true;
     if (Db damaged = openForReading(file, how, error)) rescued = readRows(damaged.db, true);
     const size_t count = rescued.rows.size();
-    hold(std::move(rescued.rows), StoreHealth::InMemory,
+    hold(rescued.rows, StoreHealth::InMemory,
          name + " is damaged (" + read.error.message + ") and " + failure.what + "; kept " + std::to_string(count) +
              " rows that could be read in memory for this run",
          false);
@@ -289,7 +289,7 @@ void PreferenceStore::Impl::repair(const OpenFailure& failure) {
   std::string moveError;
   std::optional<fs::path> aside = moveAside(file, moveError);
   if (!aside) {
-    hold(std::move(rows), StoreHealth::InMemory,
+    hold(rows, StoreHealth::InMemory,
          name + " " + failure.what + "; cannot move it aside (" + moveError + "); kept " + kept +
              " that could be read in memory for this run",
          false);
@@ -311,7 +311,7 @@ void PreferenceStore::Impl::repair(const OpenFailure& failure) {
   // Everything back as it was, so that the next start tries again.
   std::string backError;
   const bool back = moveBack(*aside, file, backError);
-  hold(std::move(rows), StoreHealth::InMemory,
+  hold(rows, StoreHealth::InMemory,
        name + " " + failure.what + "; a fresh file " + freshFailure.what +
            (back ? "; left the damaged file in place" : "; the damaged file stays at " + aside->string()) +
            " and kept " + kept + " that could be read in memory for this run",
@@ -338,7 +338,7 @@ void PreferenceStore::Impl::maybeReopen() {
   retryable = false;
   touched.clear();
   base.clear();
-  notify(std::move(saved));
+  notify(saved);
 }
 
 // Writes the held changes into the file in one transaction, unless another program changed
@@ -476,7 +476,7 @@ bool PreferenceStore::Impl::write(const Op& op) {
   return true;
 }
 
-void PreferenceStore::Impl::notify(std::vector<std::pair<std::string, PrefValue>> heard) {
+void PreferenceStore::Impl::notify(const std::vector<std::pair<std::string, PrefValue>>& heard) {
   // A listener may use the store, even write to it.
   if (!listener) return;
   for (const auto& [key, value] : heard) listener(key, value);

@@ -62,7 +62,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 TEST(CommandLineErrors, EachEndsAtOnceWithOneLineAndItsExitCode) {
   Simulator sim;  // a temporary folder and its data folder
-  const fs::path dir = sim.dir();
+  const fs::path& dir = sim.dir();
   const std::string straight = levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.pos = {0, 2}}});
   std::ofstream(dir / "levels.txt") << straight << ";" << levelRecord(2, {}) << ";" << levelRecord(3, {}) << ";";
   std::ofstream(dir / "faulty.txt") << straight << ";{\"levelNumber\":\"2\"};" << levelRecord(3, {}) << ";";

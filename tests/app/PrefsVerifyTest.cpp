@@ -29,6 +29,7 @@ struct CommandRun {
 CommandRun vantorix(std::vector<std::string> args) {
   args.insert(args.begin(), "vantorix");
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
   const int code = app::runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);

@@ -136,7 +136,7 @@ class FaultInjectionTest : public storage_test::StorageTest {
   // names the last transaction there, and every signed value verifies.
   State checkWholeSteps(const std::vector<Step>& steps, const Session& session, const fs::path& file) {
     PreferenceStore store(file);
-    const State found = stateOf(store);
+    State found = stateOf(store);
     int lastTransaction = 0;
     std::map<std::string, bool> tmpWritten;
     for (size_t i = 0; i < steps.size(); ++i) {

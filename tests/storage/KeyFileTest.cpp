@@ -45,6 +45,7 @@ class KeyFileTest : public storage_test::StorageTest {
     std::vector<Key> keys(kThreads);
     std::latch start(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int i = 0; i < kThreads; ++i)
       threads.emplace_back([&, i] {
         start.arrive_and_wait();

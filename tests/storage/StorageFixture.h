@@ -45,7 +45,7 @@ inline std::set<std::string> namesIn(const std::filesystem::path& dir) {
 inline std::filesystem::path copyAsCrashed(const std::filesystem::path& file, const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
-  const fs::path copy = dir / file.filename();
+  fs::path copy = dir / file.filename();
   fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
   const fs::path wal = fs::path(file) += "-wal";
   if (fs::exists(wal)) fs::copy_file(wal, fs::path(copy) += "-wal", fs::copy_options::overwrite_existing);
