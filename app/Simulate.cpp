@@ -12,6 +12,7 @@
 #include "app/GameRuntime.h"
 #include "app/InputScript.h"
 #include "app/LevelsCheck.h"
+#include "app/RunInputs.h"
 #include "app/TraceFormat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -55,20 +56,10 @@ Json summary(GameRuntime& rt) {
 
 int runSimulate(const CommonOptions& common, const SimulateOptions& options, std::ostream& out, std::ostream& err,
                 const std::function<void(GameRuntime&)>& atEnd) {
-  // Both checked before anything starts, so a bad run prints one line and nothing else.
-  std::vector<ScriptedInput> script;
-  if (options.inputFile) {
-    auto read = readInputScript(*options.inputFile, options.fps, err);
-    if (!read) return 1;
-    script = std::move(*read);
-  }
-  const LevelUse use = options.mode == "endless"      ? LevelUse::None
-                       : options.scene == "GameScene" ? LevelUse::Play
-                                                      : LevelUse::Menu;
-  if (std::optional<std::string> problem = levelProblem(common, options.level, use)) {
-    err << "vantorix: " << *problem << '\n';
-    return 1;
-  }
+  auto inputs = readRunInputs(common, options.inputFile, options.fps, options.level,
+                              levelUseOf(options.scene, options.mode), err);
+  if (!inputs) return 1;
+  std::vector<ScriptedInput> script = std::move(*inputs);
 
   const double dt = 1.0 / options.fps;
   double now = 0;  // real frame time of the frame being run

@@ -14,6 +14,7 @@
 #include "app/GameRuntime.h"
 #include "app/InputScript.h"
 #include "app/LevelsCheck.h"
+#include "app/RunInputs.h"
 #include "engine/alerts/NativeAlerts.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -66,17 +67,10 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
   int exitCode = 0;
   // Read before any window opens or folder is made, so a bad script or level leaves
   // nothing half started.
-  std::vector<ScriptedInput> script;
-  if (common.playInput) {
-    auto read = readInputScript(*common.playInput, 60, err);
-    if (!read) return 1;
-    script = std::move(*read);
-  }
   const LevelUse use = common.endless ? LevelUse::None : common.level > 0 ? LevelUse::Play : LevelUse::Menu;
-  if (std::optional<std::string> problem = levelProblem(common, common.level, use)) {
-    err << "vantorix: " << *problem << '\n';
-    return 1;
-  }
+  auto inputs = readRunInputs(common, common.playInput, 60, common.level, use, err);
+  if (!inputs) return 1;
+  std::vector<ScriptedInput> script = std::move(*inputs);
   fs::path dataDir = common.dataDir.empty() ? defaultDataDir() : common.dataDir;
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -193,19 +187,10 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
 
 int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options, std::ostream& err) {
   // Checked before any rendering starts, as in the window.
-  std::vector<ScriptedInput> script;
-  if (options.inputFile) {
-    auto read = readInputScript(*options.inputFile, 60, err);
-    if (!read) return 1;
-    script = std::move(*read);
-  }
-  const LevelUse use = options.mode == "endless"      ? LevelUse::None
-                       : options.scene == "GameScene" ? LevelUse::Play
-                                                      : LevelUse::Menu;
-  if (std::optional<std::string> problem = levelProblem(common, options.level, use)) {
-    err << "vantorix: " << *problem << '\n';
-    return 1;
-  }
+  auto inputs =
+      readRunInputs(common, options.inputFile, 60, options.level, levelUseOf(options.scene, options.mode), err);
+  if (!inputs) return 1;
+  std::vector<ScriptedInput> script = std::move(*inputs);
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   std::unique_ptr<Renderer> renderer =
