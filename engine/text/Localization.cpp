@@ -56,14 +56,23 @@ std::string replacePlaceholder(std::string_view text, std::string_view value) {
 }
 
 Localization::LoadResult Localization::loadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  // The shipped translations are some 20 KB; 8 MiB leaves room for many languages, and a
+  // folder, a device or an endless file (VANTORIX_RESOURCES can point anywhere) is refused.
+  constexpr std::uintmax_t kMaxBytes = 8u << 20;
+  std::error_code ec;
+  const bool regular = std::filesystem::is_regular_file(file, ec);
+  const std::uintmax_t size = regular ? std::filesystem::file_size(file, ec) : 0;
+  std::ifstream in;
+  if (regular && !ec && size <= kMaxBytes) in.open(file, std::ios::binary);
   if (!in) {
-    logError("localization: cannot read " + file.string() + "; texts show their terms");
+    logError("localization: cannot read " + file.string() +
+             (regular && size > kMaxBytes ? " (larger than 8 MiB)" : "") + "; texts show their terms");
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadCsv(text.str(), file.filename().string());
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return loadCsv(text, file.filename().string());
 }
 
 Localization::LoadResult Localization::loadCsv(std::string_view text, std::string_view source) {

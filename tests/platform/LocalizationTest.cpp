@@ -106,6 +106,8 @@ TEST(Localization, UnusableInputLogsOneErrorAndShowsTerms) {
   };
   const Case cases[] = {
       {"missing file", [](Localization& l) { return l.loadFile("/nonexistent/Translations.csv"); }},
+      {"a folder", [](Localization& l) { return l.loadFile("/tmp"); }},
+      {"a device without end", [](Localization& l) { return l.loadFile("/dev/zero"); }},
       {"no header", [](Localization& l) { return l.loadCsv("Menu/Play,Play\n"); }},
       {"empty", [](Localization& l) { return l.loadCsv(""); }},
       {"binary", [](Localization& l) { return l.loadCsv(std::string("\0\xff\"\x01", 4)); }},
