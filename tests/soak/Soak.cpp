@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -430,6 +431,8 @@ std::vector<std::string> makeScript(Rng& r, const World& w, const Session& s, do
   auto clicks = [&](double& t, const std::vector<std::string>& names) {
     for (const std::string& n : names) {
       click(t, n);
+      // A double tap: in the same frame, or the next one.
+      if (r.chance(0.12)) click(r.chance(0.5) ? t : t + 1.0 / 60, n);
       t += r.real(0.2, 0.7);
     }
   };
@@ -729,6 +732,7 @@ int main(int argc, char** argv) {
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
   Totals total;
   Chain chain;
+  std::map<std::string, int> logged;  // warnings and errors, numbers blanked, for --verbose
   std::vector<std::pair<std::string, PrefValue>> seeds;
   for (int number = 1;; ++number) {
     if ((maxSessions && number > *maxSessions) || (seconds > 0 && elapsed() >= seconds)) break;
@@ -791,6 +795,10 @@ int main(int argc, char** argv) {
       if (event == "GameStateChanged" && e.value("new", "") == "Playing") ++total.attempts;
       if (event == "scene") ++total.scenes;
       if (event == "pref" && e.value("key", "") == "LevelSolved") ++total.solved;
+      if (verbose && event == "log" && e.value("level", "") != "info") {
+        static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+        ++logged[e.value("level", "") + ": " + std::regex_replace(e.value("text", ""), number, "#")];
+      }
     }
     total.purchases += result.purchases;
     total.claims += result.dailyClaims;
@@ -828,6 +836,8 @@ int main(int argc, char** argv) {
             << " s (seed " << seed << "); reached: " << total.scenes << " scene loads, " << total.solved
             << " levels solved, " << total.purchases << " purchases, " << total.claims << " daily claims, "
             << total.grants << " other gem grants" << std::endl;
+  if (verbose)
+    for (const auto& [text, n] : logged) std::cout << "  " << n << " x " << text << "\n";
   if (!keep) fs::remove_all(work, ec);
   return 0;
 }

@@ -24,6 +24,7 @@ constexpr std::string_view kNextReward = "next_reward_time";
 constexpr std::string_view kEnableReward = "enable_reward";
 constexpr std::string_view kGemLevels = "LEVELS_WITH_GEMS";
 constexpr std::string_view kGemsEnabled = "GEMS_ENABLED";
+constexpr std::string_view kBestEndless = "BEST_ENDLESS_SCORE";
 constexpr int kDaysPerWeek = 7;
 // An opening time further ahead than this was stored under a clock that ran ahead; the
 // game opens the day rather than lock the calendar until then.
@@ -105,6 +106,8 @@ class Checker {
   void list(double t, const Write& x);
   void maxSolved(double t, const Write& x);
   void equip(double t, const Write& x);
+  void bestEndless(double t, const Write& x);
+  void readable(double t, const Write& x);
 
   struct Owned {
     std::string key, kind;
@@ -155,8 +158,11 @@ void Checker::frame(double t, const std::vector<Write>& w) {
       list(t, x);
     } else if (x.key == kMaxSolved) {
       maxSolved(t, x);
-    } else if (x.key == kEnableReward) {
-      firstOpening_ = true;
+    } else if (x.key == kBestEndless) {
+      bestEndless(t, x);
+    } else {
+      if (x.key == kEnableReward) firstOpening_ = true;
+      readable(t, x);
     }
     cur_[x.key] = x.value;
   }
@@ -282,6 +288,13 @@ void Checker::list(double t, const Write& x) {
   std::vector<int> listed = readableEntries(prior);
   check(std::find(listed.begin(), listed.end(), *added) == listed.end(),
         at(t) + x.key + " \"" + prior + "\" got level " + std::to_string(*added) + " a second time");
+  // A star is earned by solving the level; it is stored after the level.
+  if (x.key != kLevelSolved) {
+    std::vector<int> solved = readableEntries(textOr(cur_, kLevelSolved));
+    check(std::find(solved.begin(), solved.end(), *added) != solved.end(),
+          at(t) + x.key + " got level " + std::to_string(*added) + ", which LevelSolved \"" +
+              textOr(cur_, kLevelSolved) + "\" does not list");
+  }
 }
 
 void Checker::maxSolved(double t, const Write& x) {
@@ -295,11 +308,53 @@ void Checker::maxSolved(double t, const Write& x) {
 
 void Checker::equip(double t, const Write& x) {
   const int* v = std::get_if<int>(&x.value);
-  if (!check(v != nullptr, at(t) + x.key + " (equipped) written as " + describe(x.value))) return;
+  int count = rules_.items.at(x.key).count;
+  if (!check(v && *v >= 0 && *v < count, at(t) + x.key + " (equipped) written as " + describe(x.value) +
+                                             "; the store has " + std::to_string(count) + " items of the kind"))
+    return;
   std::string key = x.key + "_" + std::to_string(*v);
   // The first item of a kind is every player's, stored as owned or not.
   check(*v == 0 || cur_.contains(key),
         at(t) + x.key + " " + std::to_string(*v) + " equipped, but " + key + " is not owned");
+}
+
+void Checker::bestEndless(double t, const Write& x) {
+  int best = std::max(intOr(cur_, kBestEndless, 0), 0);
+  const int* v = std::get_if<int>(&x.value);
+  check(v && *v > best,
+        at(t) + "the best Endless score " + std::to_string(best) + " was overwritten with " + describe(x.value));
+}
+
+// Whatever else the game stores it must be able to read back: the types and ranges its
+// readers take. Keys the game never writes are not judged here.
+void Checker::readable(double t, const Write& x) {
+  const int* i = std::get_if<int>(&x.value);
+  const float* f = std::get_if<float>(&x.value);
+  const std::string* s = std::get_if<std::string>(&x.value);
+  auto intIn = [&](int lo, int hi) { return i && *i >= lo && *i <= hi; };
+  std::optional<bool> ok;
+  const std::string& k = x.key;
+  if (k == "MusicVolumePreference" || k == "SfxVolumePreference") {
+    ok = f && std::isfinite(*f) && *f >= 0 && *f <= 1;
+  } else if (k == "MusicPreference" || k == "MutePreference") {
+    ok = intIn(0, 1);
+  } else if (k == "LANGUAGE") {
+    ok = s && std::find(rules_.languages.begin(), rules_.languages.end(), *s) != rules_.languages.end();
+  } else if (k.starts_with("TUTORIAL") || k == kGemsEnabled || k == kEnableReward) {
+    ok = intIn(1, 1);
+  } else if (k == kDay) {
+    ok = intIn(0, kDaysPerWeek - 1);
+  } else if (k == kWeek) {
+    ok = intIn(0, std::max(static_cast<int>(rules_.calendar.size()) - 1, 0));
+  } else if (k == kNextReward || k == "GEMS_TIME_FREE_REWARD_KEY") {
+    ok = s && game::LocalDateText::parse(*s).has_value();
+  } else if (k == "NUMBER_REWARDS_REMAINING_KEY") {
+    ok = intIn(0, 3);
+  } else if (k == kGemLevels) {
+    Json j = s ? Json::parse(*s, nullptr, false) : Json();
+    ok = j.is_object() && j.contains("data") && j["data"].is_array();
+  }
+  if (ok) check(*ok, at(t) + k + " written as " + describe(x.value) + ", which the game cannot read back");
 }
 
 // LevelSolved and MaxLevelSolved agree; none when the list is not one the game could have
@@ -381,6 +436,7 @@ Rules shippedRules(int levelCount, int characters, int trails, int backgrounds) 
   r.levelCount = levelCount;
   r.rewardedGrants = {2, 3};  // the free-gem video, the end panel's extra gems
   r.startupDefaults = {{"SfxVolumePreference", PrefValue(1.0f)}};
+  r.languages = {"en", "es"};  // the settings' language buttons
   return r;
 }
 

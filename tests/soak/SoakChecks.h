@@ -40,6 +40,7 @@ struct Rules {
   // Defaults stored while the runtime is built, before simulate attaches its trace: such a
   // key may appear with this value and no traced write.
   std::map<std::string, engine::PrefValue, std::less<>> startupDefaults;
+  std::vector<std::string> languages;  // the languages the settings can store
 };
 
 // The store, the daily calendar and the grants as the shipped menu and play scene set

@@ -295,6 +295,8 @@ TEST_F(SoakChecksTest, ProgressListsGrowByOneNewLevelAtATime) {
 }
 
 TEST_F(SoakChecksTest, ADamagedListIsClosedBeforeTheNextEntry) {
+  before["LevelSolved"] = "2;";
+  before["MaxLevelSolved"] = 2;
   before["LevelHasStar"] = "1;x;;-3";
   write(1.0, "LevelHasStar", "1;x;;-3;2;");
   CheckResult r = run();
@@ -303,6 +305,68 @@ TEST_F(SoakChecksTest, ADamagedListIsClosedBeforeTheNextEntry) {
   trace.clear();
   write(1.0, "LevelHasStar", "1;x;;-32;");  // glued onto the last piece
   EXPECT_FALSE(run().ok());
+}
+
+TEST_F(SoakChecksTest, AStarNeedsTheLevelSolved) {
+  before["LevelSolved"] = "1;";
+  before["MaxLevelSolved"] = 1;
+  write(1.0, "LevelSolved", "1;2;");
+  write(1.0, "MaxLevelSolved", 2);
+  write(1.0, "LevelHasStar", "2;");
+  write(1.5, "StarByBulletTime", "2;");
+  CheckResult r = run();
+  EXPECT_TRUE(r.ok()) << all(r);
+
+  write(1.6, "LevelStarCollected", "3;");
+  EXPECT_FALSE(run().ok());
+}
+
+TEST_F(SoakChecksTest, EveryValueWrittenReadsBack) {
+  write(1.0, "MusicVolumePreference", 0.25);
+  write(1.0, "MutePreference", 1);
+  write(1.0, "LANGUAGE", "es");
+  write(1.0, "next_reward_time", "2026-01-02 09:00:00");
+  write(1.0, "num_day", 6);
+  write(1.0, "num_week", 1);
+  write(1.0, "NUMBER_REWARDS_REMAINING_KEY", 3);
+  write(1.0, "TUTORIAL1", 1);
+  write(1.0, "LEVELS_WITH_GEMS", R"({"data":[]})");
+  CheckResult r = run();
+  EXPECT_TRUE(r.ok()) << all(r);
+
+  const std::pair<const char*, Json> bad[] = {
+      {"SfxVolumePreference", 1.5},
+      {"MusicVolumePreference", Json()},
+      {"MusicPreference", 2},
+      {"LANGUAGE", "zz"},
+      {"next_reward_time", "2026-13-45 99:99"},
+      {"num_day", 7},
+      {"num_week", 2},
+      {"NUMBER_REWARDS_REMAINING_KEY", -1},
+      {"GEMS_TIME_FREE_REWARD_KEY", 5},
+      {"LEVELS_WITH_GEMS", "{"},
+      {"TUTORIAL_GEMS", 0},
+  };
+  for (const auto& [key, value] : bad) {
+    trace.clear();
+    write(1.0, key, value);
+    EXPECT_FALSE(run().ok()) << key << " " << value.dump();
+  }
+}
+
+TEST_F(SoakChecksTest, TheBestEndlessScoreOnlyRises) {
+  before["BEST_ENDLESS_SCORE"] = 12;
+  write(1.0, "BEST_ENDLESS_SCORE", 15);
+  CheckResult r = run();
+  EXPECT_TRUE(r.ok()) << all(r);
+  write(2.0, "BEST_ENDLESS_SCORE", 9);
+  EXPECT_FALSE(run().ok());
+
+  trace.clear();
+  before["BEST_ENDLESS_SCORE"] = INT_MIN;  // read as 0
+  write(1.0, "BEST_ENDLESS_SCORE", 3);
+  r = run();
+  EXPECT_TRUE(r.ok()) << all(r);
 }
 
 TEST_F(SoakChecksTest, MaxLevelSolvedFollowsTheList) {
@@ -346,9 +410,9 @@ TEST_F(SoakChecksTest, NaNFloatsSurviveTheTrace) {
   EXPECT_TRUE(sameValue(*v, PrefValue(std::nanf(""))));
   EXPECT_FALSE(sameValue(*v, PrefValue(1.0f)));
   before["MusicVolumePreference"] = std::nanf("");
-  write(1.0, "SfxVolumePreference", Json());
+  write(1.0, "SomeFloat", Json());
   Prefs after = applied();
-  after["SfxVolumePreference"] = std::nanf("");
+  after["SomeFloat"] = std::nanf("");
   CheckResult r = run(after);
   EXPECT_TRUE(r.ok()) << all(r);
 }
