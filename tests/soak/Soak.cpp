@@ -146,8 +146,8 @@ std::vector<std::string> dumpedNames(const fs::path& dir, const std::string& sce
   options.scene = scene;
   options.seconds = 0.1;
   options.dumpAt = {0.05};
-  std::ostringstream out;
-  app::runSimulate(common, options, out);
+  std::ostringstream out, err;
+  app::runSimulate(common, options, out, err);
   static const std::regex clickable(
       "^(btn.*|.*Button|.*Tab|.*Toggle|.*Slider|StoreSlot_[0-9]+|islandCard[0-9]+|levelItem[0-9]+)$");
   std::set<std::string> names;
@@ -167,10 +167,9 @@ World discover(const fs::path& work) {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   engine::ResourceStore resources(engine::ResourceStore::locateRoot(ec ? fs::current_path() : exe.parent_path()));
-  game::LevelCatalog::use(resources);
-  w.levelCount = game::LevelCatalog::count();
+  w.levelCount = game::LevelCatalog::count(resources);
   for (int n = 1; n <= w.levelCount; ++n) {
-    w.levels.push_back(game::LevelCatalog::LoadLevelData(n).value_or(game::LevelData{}));
+    w.levels.push_back(game::LevelCatalog::LoadLevelData(resources, n).value_or(game::LevelData{}));
     const auto& clocks = w.levels.back().listClockData;
     if (!clocks.empty() && std::all_of(clocks.begin(), clocks.end(), [](const game::ClockData& c) {
           return !game::isCountable(c.clockType) || plainBarrel(c);
@@ -496,10 +495,14 @@ std::vector<std::string> makeScript(Rng& r, const World& w, const Session& s, do
       case Click: click(t, r.chance(0.8) ? r.pick(home) : r.pick(away)); break;
       case Alert: out.push_back(line(t, {{"alert", r.range(0, 1)}})); break;
       case Odd: {
-        // What no player sends: a name that is nowhere, a key that is not there, a far tap.
+        // What no player sends: a name that is nowhere, the back key twice in one frame (a
+        // script refuses keys the device does not have), a far tap.
         int odd = r.range(0, 2);
         if (odd == 0) click(t, "noSuchElement");
-        if (odd == 1) out.push_back(line(t, {{"key", "home"}}));
+        if (odd == 1) {
+          out.push_back(line(t, {{"key", "back"}}));
+          out.push_back(line(t, {{"key", "back"}}));
+        }
         if (odd == 2) out.push_back(line(t, {{"tap", point(r.real(-1e4, 1e4), r.real(-1e4, 1e4))}}));
         break;
       }
@@ -758,11 +761,11 @@ int main(int argc, char** argv) {
     setDeathNote("\nsoak: DIED: " + header + replay + "soak: input script:\n" + scriptText);
 
     s.options.inputFile = input;
-    std::ostringstream out;
+    std::ostringstream out, err;
     int rc = 1;
     std::string thrown;
     try {
-      rc = app::runSimulate(s.common, s.options, out);
+      rc = app::runSimulate(s.common, s.options, out, err);
     } catch (const std::exception& e) {
       thrown = e.what();
     }
