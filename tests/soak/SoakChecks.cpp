@@ -81,6 +81,7 @@ std::optional<int> oneEntry(std::string_view piece, int last) {
 struct Write {
   std::string key;
   PrefValue value;
+  int attemptLevel = 0;  // the level of the attempt under way (its LevelLoaded event); 0: none
 };
 
 class Checker {
@@ -288,6 +289,12 @@ void Checker::list(double t, const Write& x) {
   std::vector<int> listed = readableEntries(prior);
   check(std::find(listed.begin(), listed.end(), *added) == listed.end(),
         at(t) + x.key + " \"" + prior + "\" got level " + std::to_string(*added) + " a second time");
+  // The level and its time star are stored the moment it is solved, in its own attempt:
+  // never for another level, never in an Endless run.
+  if (x.key == kLevelSolved || x.key == "LevelHasStar")
+    check(*added == x.attemptLevel, at(t) + x.key + " got level " + std::to_string(*added) + " during " +
+                                        (x.attemptLevel ? "an attempt at level " + std::to_string(x.attemptLevel)
+                                                        : std::string("no attempt at a level")));
   // A star is earned by solving the level; it is stored after the level.
   if (x.key != kLevelSolved) {
     std::vector<int> solved = readableEntries(textOr(cur_, kLevelSolved));
@@ -513,9 +520,14 @@ CheckResult checkSession(const Prefs& before, const Prefs& after, const std::vec
   std::vector<Write> frame;
   double frameT = -1;
   std::vector<std::string> unreadable;
+  int attemptLevel = 0;
   for (const Json& line : trace) {
     std::string event = line.value("event", "");
     if (event == "summary") summary = line;
+    if (event == "scene") attemptLevel = 0;
+    if (event == "analytics" && line.value("name", "").starts_with("LevelLoaded_") && line.contains("params") &&
+        line["params"].is_object())
+      attemptLevel = line["params"].value("levelId", 0);
     if (event == "ad" && line.value("what", "") == "reward") ++adRewards;
     if (event != "pref") continue;
     double t = line.value("t", 0.0);
@@ -529,7 +541,7 @@ CheckResult checkSession(const Prefs& before, const Prefs& after, const std::vec
       unreadable.push_back(line.dump());
       continue;
     }
-    frame.push_back(Write{line.value("key", ""), *v});
+    frame.push_back(Write{line.value("key", ""), *v, attemptLevel});
   }
   if (!frame.empty()) checker.frame(frameT, frame);
   checker.finish(after, summary, adRewards);

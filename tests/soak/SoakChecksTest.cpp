@@ -28,6 +28,14 @@ class SoakChecksTest : public ::testing::Test {
   SessionFacts facts{kStart, false};
 
   void write(double t, const std::string& key, Json value) { trace.push_back(pref(t, key, std::move(value))); }
+  // The start of an attempt at a level, as the play scene reports it.
+  void attempt(double t, int level) {
+    trace.push_back(Json{{"t", t}, {"event", "scene"}, {"name", "GameScene"}});
+    trace.push_back(Json{{"t", t},
+                         {"event", "analytics"},
+                         {"name", "LevelLoaded_" + std::to_string(level)},
+                         {"params", {{"levelId", level}}}});
+  }
 
   // The store after the trace's writes, as a faithful store would hold it.
   Prefs applied() const {
@@ -278,8 +286,10 @@ TEST_F(SoakChecksTest, AGemLevelPaysOnceWhenItsGemIsNewlyTaken) {
 }
 
 TEST_F(SoakChecksTest, ProgressListsGrowByOneNewLevelAtATime) {
+  attempt(0.5, 1);
   write(1.0, "LevelSolved", "1;");
   write(1.0, "MaxLevelSolved", 1);
+  attempt(1.5, 3);
   write(2.0, "LevelSolved", "1;3;");
   write(2.0, "MaxLevelSolved", 3);
   CheckResult r = run();
@@ -287,8 +297,10 @@ TEST_F(SoakChecksTest, ProgressListsGrowByOneNewLevelAtATime) {
 
   for (const char* bad : {"1;1;", "1;x;", "1;26;", "1;0;", "2;", "1;2;3;"}) {
     trace.clear();
+    attempt(0.5, 1);
     write(1.0, "LevelSolved", "1;");
     write(1.0, "MaxLevelSolved", 1);
+    attempt(1.5, 2);
     write(2.0, "LevelSolved", bad);
     EXPECT_FALSE(run().ok()) << bad;
   }
@@ -298,11 +310,13 @@ TEST_F(SoakChecksTest, ADamagedListIsClosedBeforeTheNextEntry) {
   before["LevelSolved"] = "2;";
   before["MaxLevelSolved"] = 2;
   before["LevelHasStar"] = "1;x;;-3";
+  attempt(0.5, 2);
   write(1.0, "LevelHasStar", "1;x;;-3;2;");
   CheckResult r = run();
   EXPECT_TRUE(r.ok()) << all(r);
 
   trace.clear();
+  attempt(0.5, 2);
   write(1.0, "LevelHasStar", "1;x;;-32;");  // glued onto the last piece
   EXPECT_FALSE(run().ok());
 }
@@ -310,14 +324,29 @@ TEST_F(SoakChecksTest, ADamagedListIsClosedBeforeTheNextEntry) {
 TEST_F(SoakChecksTest, AStarNeedsTheLevelSolved) {
   before["LevelSolved"] = "1;";
   before["MaxLevelSolved"] = 1;
+  attempt(0.5, 2);
   write(1.0, "LevelSolved", "1;2;");
   write(1.0, "MaxLevelSolved", 2);
   write(1.0, "LevelHasStar", "2;");
+  attempt(1.2, 3);  // Next, while the end panel still stores the stars of level 2
   write(1.5, "StarByBulletTime", "2;");
   CheckResult r = run();
   EXPECT_TRUE(r.ok()) << all(r);
 
   write(1.6, "LevelStarCollected", "3;");
+  EXPECT_FALSE(run().ok());
+}
+
+TEST_F(SoakChecksTest, ALevelIsSolvedOnlyInItsOwnAttempt) {
+  attempt(0.5, 4);
+  write(1.0, "LevelSolved", "3;");
+  write(1.0, "MaxLevelSolved", 3);
+  EXPECT_FALSE(run().ok());
+
+  trace.clear();
+  trace.push_back(Json{{"t", 0.5}, {"event", "scene"}, {"name", "GameScene"}});  // Endless: no level loaded
+  write(1.0, "LevelSolved", "3;");
+  write(1.0, "MaxLevelSolved", 3);
   EXPECT_FALSE(run().ok());
 }
 
@@ -372,11 +401,13 @@ TEST_F(SoakChecksTest, TheBestEndlessScoreOnlyRises) {
 TEST_F(SoakChecksTest, MaxLevelSolvedFollowsTheList) {
   before["LevelSolved"] = "4;2;";
   before["MaxLevelSolved"] = 4;
+  attempt(0.5, 5);
   write(1.0, "LevelSolved", "4;2;5;");
   write(1.0, "MaxLevelSolved", 4);
   EXPECT_FALSE(run().ok());
 
   trace.clear();
+  attempt(0.5, 5);
   write(1.0, "LevelSolved", "4;2;5;");
   EXPECT_FALSE(run().ok());  // the list moved on, the highest did not
 }
