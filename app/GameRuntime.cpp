@@ -126,6 +126,7 @@ struct GameRuntime::Impl {
   double clockOrigin = 0;
 
   explicit Impl(const RuntimeConfig& c) : config(c), random(c.common.seed) {
+    trace.setListener(config.traceListener);
     dataDir = config.common.dataDir.empty() ? defaultDataDir() : config.common.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);

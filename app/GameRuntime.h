@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 struct Services;
@@ -38,6 +39,9 @@ struct RuntimeConfig {
   // Where frames are drawn (a window or an off-screen target); none draws nothing. Not
   // owned; must outlive the runtime.
   engine::Renderer* renderer = nullptr;
+  // Hears the trace from the runtime's first step on, so that what its construction writes
+  // (default preferences, the digest check) is traced too; empty traces nothing.
+  engine::Trace::Listener traceListener;
 };
 
 class GameRuntime {

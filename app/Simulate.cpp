@@ -76,13 +76,14 @@ int runSimulate(const CommonOptions& common, const SimulateOptions& options, std
   game::GameManager::rewardType = options.reward == "gem" ? game::GameRewardType::Gem : game::GameRewardType::OnlyCoin;
 
   engine::ScopedLogSink logToTrace([&](engine::LogLevel level, std::string_view text) { writer.log(level, text); });
+  config.traceListener = [&](std::string_view event, const engine::TraceFields& fields) {
+    writer.write(event, fields);
+  };
   GameRuntime runtime(config);
   if (runtime.anotherInstanceRuns()) {
     err << "vantorix: " << runtime.anotherInstanceLine() << '\n';
     return 3;
   }
-  runtime.trace().setListener(
-      [&](std::string_view event, const engine::TraceFields& fields) { writer.write(event, fields); });
 
   if (!runtime.loadScene(options.scene)) {
     err << "vantorix: no scene named " << options.scene << '\n';

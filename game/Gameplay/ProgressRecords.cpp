@@ -1,6 +1,7 @@
 #include "game/Gameplay/ProgressRecords.h"
 
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,17 @@ std::vector<int> entries(std::string_view key, std::string_view text) {
     else
       ++bad;
   }
-  if (bad > 0)
-    engine::logWarn("progress \"" + std::string(key) + "\": " + std::to_string(bad) +
-                    " piece(s) that are not level numbers skipped");
+  // The menu asks about every level of every island: one line per damaged text, not per
+  // question. Only the last text warned of per list is kept.
+  static std::map<std::string, std::string, std::less<>> warned;
+  if (bad > 0) {
+    auto it = warned.find(key);
+    if (it == warned.end() || it->second != text) {
+      warned[std::string(key)] = std::string(text);
+      engine::logWarn("progress \"" + std::string(key) + "\": " + std::to_string(bad) +
+                      " piece(s) that are not level numbers skipped");
+    }
+  }
   return out;
 }
 

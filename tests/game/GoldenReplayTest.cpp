@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0xff22e95cd250967cull,  // turning barrels, a bounce and the star
-    0x38f5af5aebb4ea99ull,  // bullet time, then a moving saw
-    0xcbba54d8d395d376ull,  // the draggable barrel and the end panel
-    0x2941a4779fd500f4ull,  // an Endless run
+    0x2c3042e20c5d411cull,  // turning barrels, a bounce and the star
+    0x0b88e5b1e4ad99f9ull,  // bullet time, then a moving saw
+    0x3b25a276bc95b116ull,  // the draggable barrel and the end panel
+    0x551c2c0534378614ull,  // an Endless run
 };
 
 }  // namespace

@@ -113,4 +113,15 @@ TEST_F(ProgressRecordsTest, DamagedListsStayReadable) {
 }
 
 }  // namespace
+// The level lists ask about every level: a damaged list says so once, not once a question.
+TEST_F(ProgressRecordsTest, DamagedListIsReportedOncePerText) {
+  engine::testing::LogCapture log;
+  prefs.setString(pr::LEVEL_HAS_STAR, "1;x;;-3;");
+  for (int level = 1; level <= 25; ++level) (void)pr::IsTheLevelHasStar(prefs, level);
+  EXPECT_EQ(log.warnings.size(), 1u);
+  prefs.setString(pr::LEVEL_HAS_STAR, "1;y;");
+  for (int level = 1; level <= 25; ++level) (void)pr::IsTheLevelHasStar(prefs, level);
+  EXPECT_EQ(log.warnings.size(), 2u) << "another damaged text is news";
+}
+
 }  // namespace game

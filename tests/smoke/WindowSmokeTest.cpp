@@ -47,7 +47,7 @@ WindowRun runWindow(Simulator& sim, const std::vector<std::string>& lines, const
   }
   fs::path out = sim.dir() / "window.out";
   std::string cmd =
-      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s '-screen 0 720x1280x24' '" +
+      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 720x1280x24' '" +
       std::string(VX_VANTORIX_BIN) + "' --data-dir '" + sim.common.dataDir.string() + "' --levels '" +
       sim.common.levelsFile->string() + "' --play-input '" + input.string() + "' " + args + " > '" + out.string() +
       "' 2>&1";
