@@ -309,15 +309,15 @@ std::vector<std::pair<std::string, PrefValue>> hostileValues(int levelCount) {
       {"TUTORIAL_DRAG", std::string("yes")},
   };
   for (const char* list : {"LevelSolved", "LevelHasStar", "LevelStarCollected", "StarByBulletTime"})
-    for (PrefValue bad : std::initializer_list<PrefValue>{std::string("1;x;;-3;"), std::string("1;1;2"), 7, nan,
-                                                          std::string("99999999999;"), std::string(" 2 ;+3;"),
-                                                          std::string(";;;"), std::string("0;"), std::string("3")})
+    for (const PrefValue& bad : std::initializer_list<PrefValue>{
+             std::string("1;x;;-3;"), std::string("1;1;2"), 7, nan, std::string("99999999999;"), std::string(" 2 ;+3;"),
+             std::string(";;;"), std::string("0;"), std::string("3")})
       v.emplace_back(list, bad);
   for (const char* key : {"num_day", "num_week"})
-    for (PrefValue bad : std::initializer_list<PrefValue>{-1, INT_MAX, INT_MIN, 7, 2, std::string("x"), nan})
+    for (const PrefValue& bad : std::initializer_list<PrefValue>{-1, INT_MAX, INT_MIN, 7, 2, std::string("x"), nan})
       v.emplace_back(key, bad);
   for (const char* key : {"Char", "Trail", "Background"})
-    for (PrefValue bad : std::initializer_list<PrefValue>{INT_MAX, -1, 999, std::string("x"), nan})
+    for (const PrefValue& bad : std::initializer_list<PrefValue>{INT_MAX, -1, 999, std::string("x"), nan})
       v.emplace_back(key, bad);
   return v;
 }
@@ -515,9 +515,9 @@ std::vector<std::string> makeScript(Rng& r, const World& w, const Session& s, do
             case 0: {
               std::vector<std::string> buy = {"btnStore"};
               if (r.chance(0.7)) buy.push_back(r.pick(tabs));
-              if (r.chance(0.3)) buy.push_back(r.chance(0.5) ? "btnTurnRight" : "btnTurnLeft");
+              if (r.chance(0.3)) buy.emplace_back(r.chance(0.5) ? "btnTurnRight" : "btnTurnLeft");
               buy.push_back(slot);
-              buy.push_back(r.chance(0.8) ? "acceptButton" : "cancelButton");
+              buy.emplace_back(r.chance(0.8) ? "acceptButton" : "cancelButton");
               if (r.chance(0.4)) buy.push_back(slot);  // again: now it equips
               clicks(t, buy);
               break;
@@ -684,7 +684,9 @@ struct Totals {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   CLI::App cli("Plays random headless sessions and checks what they leave in the stored preferences");
   double seconds = 60;
   std::optional<uint64_t> seedOption;
@@ -843,4 +845,17 @@ int main(int argc, char** argv) {
     for (const auto& [text, n] : logged) std::cout << "  " << n << " x " << text << "\n";
   if (!keep) fs::remove_all(work, ec);
   return 0;
+}
+
+}  // namespace
+
+// What the driver throws (a parse of its own options, a full disk) is one line, not an abort
+// that reads like a finding.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "soak: " << e.what() << '\n';
+    return 2;
+  }
 }
