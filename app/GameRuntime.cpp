@@ -73,13 +73,13 @@ double systemLocalNow() {
   return static_cast<double>(t + local.tm_gmtoff) + frac;
 }
 
-fs::path programDir() {
+}  // namespace
+
+fs::path shippedResourceRoot() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
+  return ResourceStore::locateRoot(ec ? fs::current_path() : exe.parent_path());
 }
-
-}  // namespace
 
 fs::path defaultDataDir() {
   if (char* p = SDL_GetPrefPath("Vantorix", "vantorix")) {
@@ -174,7 +174,7 @@ struct GameRuntime::Impl {
     if (!audit.clean())
       analytics->CustomEvent("PrefsDigestMismatch", {{"count", static_cast<int64_t>(audit.failing.size())}});
 
-    resources = std::make_unique<ResourceStore>(ResourceStore::locateRoot(programDir()));
+    resources = std::make_unique<ResourceStore>(shippedResourceRoot());
     if (config.common.levelsFile) resources->overrideText("LevelsData", *config.common.levelsFile);
     services.resources = resources.get();
     localization.loadFile(resources->root() / "Localization" / "Translations.csv");

@@ -88,4 +88,7 @@ class GameRuntime {
 // The platform's per-user data folder, created when missing.
 std::filesystem::path defaultDataDir();
 
+// The shipped resources of this program (ResourceStore::locateRoot from its own folder).
+std::filesystem::path shippedResourceRoot();
+
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/GameRuntime.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/Gameplay/LevelCheck.h"
@@ -22,9 +23,7 @@ struct LevelText {
 LevelText readLevelText(const CommonOptions& common) {
   const std::size_t cap = game::levelLimits::kMaxTextBytes;
   if (common.levelsFile) return {common.levelsFile->string(), engine::readFileCapped(*common.levelsFile, cap)};
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  engine::ResourceStore resources(engine::ResourceStore::locateRoot(ec ? fs::current_path() : exe.parent_path()));
+  engine::ResourceStore resources(shippedResourceRoot());
   return {"LevelsData", resources.readText("LevelsData", cap)};
 }
 

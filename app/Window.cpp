@@ -40,12 +40,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path resourceRootForProgram() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ResourceStore::locateRoot(ec ? fs::current_path() : exe.parent_path());
-}
-
 // The level the window opens: the one asked for, else the first one not yet solved.
 int firstPlayableLevel(GameRuntime& runtime) {
   PreferenceStore& prefs = runtime.prefs();
@@ -81,14 +75,14 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     return 1;
   }
   std::string error;
-  std::unique_ptr<Renderer> renderer = Renderer::createWindow({}, resourceRootForProgram(), &error);
+  std::unique_ptr<Renderer> renderer = Renderer::createWindow({}, shippedResourceRoot(), &error);
   if (!renderer) {
     err << "vantorix: cannot open the game window: " << error << '\n';
     SDL_Quit();
     return 1;
   }
 
-  if (auto icon = ResourceStore(resourceRootForProgram()).find("Sprites/icon", {".svg", ".png"})) {
+  if (auto icon = ResourceStore(shippedResourceRoot()).find("Sprites/icon", {".svg", ".png"})) {
     if (SDL_Surface* surface = IMG_Load(icon->c_str())) {
       SDL_SetWindowIcon(renderer->window(), surface);
       SDL_FreeSurface(surface);
@@ -194,7 +188,7 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   std::unique_ptr<Renderer> renderer =
-      Renderer::createOffscreen(options.width, options.height, resourceRootForProgram(), &error);
+      Renderer::createOffscreen(options.width, options.height, shippedResourceRoot(), &error);
   if (!renderer) {
     err << "vantorix: cannot create the off-screen target: " << error << '\n';
     return 1;

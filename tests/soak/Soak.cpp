@@ -33,6 +33,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/GameRuntime.h"
 #include "app/Options.h"
 #include "app/Simulate.h"
 #include "engine/core/Log.h"
@@ -164,9 +165,7 @@ std::vector<std::string> dumpedNames(const fs::path& dir, const std::string& sce
 
 World discover(const fs::path& work) {
   World w;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  engine::ResourceStore resources(engine::ResourceStore::locateRoot(ec ? fs::current_path() : exe.parent_path()));
+  engine::ResourceStore resources(app::shippedResourceRoot());
   w.levelCount = game::LevelCatalog::count(resources);
   for (int n = 1; n <= w.levelCount; ++n) {
     w.levels.push_back(game::LevelCatalog::LoadLevelData(resources, n).value_or(game::LevelData{}));
@@ -193,6 +192,7 @@ World discover(const fs::path& work) {
   fs::path probe = work / "discover";
   for (const std::string& n : dumpedNames(probe, "FirstScene")) menu.push_back(n);
   for (const std::string& n : dumpedNames(probe, "GameScene")) play.push_back(n);
+  std::error_code ec;
   fs::remove_all(probe, ec);
   for (auto* v : {&menu, &play}) {
     std::sort(v->begin(), v->end());
