@@ -33,6 +33,7 @@ class AdMediation;
 class NativeAlerts;
 class ScreenshotShare;
 class Haptics;
+class GameServices;
 class DeviceKeys;
 class UiSystem;
 class Application;
@@ -70,6 +71,8 @@ struct Services {
   ScreenshotShare* share = nullptr;
   Haptics* haptics = nullptr;
   DeviceKeys* keys = nullptr;
+  // Leaderboards and achievements.
+  GameServices* gameServices = nullptr;
   bool isMobilePlatform = false;
   // The canvas system; it sets this itself while it exists.
   UiSystem* ui = nullptr;
@@ -77,7 +80,8 @@ struct Services {
   void requireComplete() const {
     const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
                              resources, trace,  random,   audio,   analytics, localization, clock,
-                             ads,       alerts, share,    haptics, keys,      ui,           app};
+                             ads,       alerts, share,    haptics, keys,      ui,           app,
+                             gameServices};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
   }
 
