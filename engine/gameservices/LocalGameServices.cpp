@@ -56,7 +56,8 @@ void LocalGameServices::submitScore(std::string_view leaderboard, int score) {
   // The best and the date it was reached: an equal score keeps the first date.
   if (prefs_.hasKey(key) && prefs_.getInt(key) >= score) return;
   const std::string date = formatLocalDate(clock_.now());
-  if (!prefs_.transaction([&] { return prefs_.setInt(key, score) && prefs_.setString(scoreDateKey(leaderboard), date); }))
+  if (!prefs_.transaction(
+          [&] { return prefs_.setInt(key, score) && prefs_.setString(scoreDateKey(leaderboard), date); }))
     logWarn("game services: the score " + std::to_string(score) + " of \"" + std::string(leaderboard) +
             "\" could not be stored");
 }

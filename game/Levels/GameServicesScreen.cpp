@@ -63,8 +63,8 @@ void GameServicesScreen::ShowAchievements() {
     }
   }
   if (Text* p = progress.get())
-    p->setText(replacePlaceholder(loc.translate("Achievements/Progress"), std::to_string(unlocked) + " / " +
-                                                                              std::to_string(entries.size())));
+    p->setText(replacePlaceholder(loc.translate("Achievements/Progress"),
+                                  std::to_string(unlocked) + " / " + std::to_string(entries.size())));
 }
 
 }  // namespace game

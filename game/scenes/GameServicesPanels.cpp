@@ -37,8 +37,8 @@ Panel panel(RectTransform& canvas, const char* name, GameServicesScreen::Kind ki
   hud::panel(box);
   hud::image(hud::box(box, std::string(name) + "Icon", {0.5f, 0}, {120, 120}, {-300, 110}), icon, pal::gold);
   hud::label(hud::box(box, std::string(name) + "Title", {0.5f, 0}, {520, 100}, {20, 110}), title, 68, pal::purple);
-  Button& close = hud::roundButton(box, std::string(name) + "Close", {1, 0}, 120, {-80, 80}, pal::red,
-                                   "Sprites/UI/icon_close");
+  Button& close =
+      hud::roundButton(box, std::string(name) + "Close", {1, 0}, 120, {-80, 80}, pal::red, "Sprites/UI/icon_close");
   Handle<LevelSelectionUI> m(menu);
   close.onClick.subscribe([m, exit] {
     if (LevelSelectionUI* ui = m.get()) (ui->*exit)();
@@ -85,8 +85,8 @@ void buildLeaderboard(RectTransform& canvas, LevelSelectionUI& menu) {
     Text& name = leftLabel(rt, "leaderboardName_" + id, info.nameTerm, 62, 70, 46, pal::ink, false, FontWeight::Bold);
     name.rectTransform()->place({0, 0}, {kTextWidth - 200, 70}, {kTextLeft + (kTextWidth - 200) / 2, 62});
     r.date = leftLabel(rt, "leaderboardDate_" + id, "", 138, 46, 34, pal::purple, true, FontWeight::Regular);
-    Text& value = hud::label(hud::box(rt, "leaderboardValue_" + id, {1, 0}, {190, 90}, {-125, 62}), "-", 72,
-                             pal::ink, true);
+    Text& value =
+        hud::label(hud::box(rt, "leaderboardValue_" + id, {1, 0}, {190, 90}, {-125, 62}), "-", 72, pal::ink, true);
     value.setAlign(TextAlign::Right);
     r.value = value;
     y += 240;
@@ -112,9 +112,9 @@ void buildAchievements(RectTransform& canvas, LevelSelectionUI& menu) {
     leftLabel(rt, "achievementText_" + id, info.descriptionTerm, 90, 50, 32, pal::ink, false, FontWeight::Regular);
     r.date = leftLabel(rt, "achievementDate_" + id, "", 136, 38, 28, pal::purple, true, FontWeight::Regular);
     RectTransform& badge = *r.badge->rectTransform();
-    GameObject& lock = hud::image(hud::box(badge, "achievementLock_" + id, {1, 1}, {60, 60}, {-8, -8}),
-                                  "Sprites/UI/icon_lock")
-                           .gameObject();
+    GameObject& lock =
+        hud::image(hud::box(badge, "achievementLock_" + id, {1, 1}, {60, 60}, {-8, -8}), "Sprites/UI/icon_lock")
+            .gameObject();
     r.lock = lock;
     y += 200;
   }

@@ -48,9 +48,9 @@ std::string levelList(int first, int last) {
 // A level solved by one tap at 0.5 s, touching the star pick-up on the way, well inside
 // the countdown and with every bullet-time try left: all three stars.
 std::string threeStarLevel(int number) {
-  return levelRecord(number, {{.type = 0, .pos = {0, -2}, .shooting = true},
-                              {.type = 8, .pos = {0, 0}},
-                              {.type = 0, .pos = {0, 2.5f}}});
+  return levelRecord(
+      number,
+      {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 8, .pos = {0, 0}}, {.type = 0, .pos = {0, 2.5f}}});
 }
 
 SimRun solve(Simulator& sim, int level) {
@@ -78,11 +78,7 @@ TEST(Achievements, SolvedLevelsUnlockTheLevelAndIslandAchievements) {
   const Case cases[] = {
       {"first level", {}, 1, {"first_level"}, 3},
       {"another level first", {}, 2, {}, 3},
-      {"the last level of island 1",
-       {{"LevelSolved", allThree}},
-       25,
-       {"first_level", "first_island"},
-       3},
+      {"the last level of island 1", {{"LevelSolved", allThree}}, 25, {"first_level", "first_island"}, 3},
       {"every star of island 1",
        {{"LevelSolved", allThree},
         {"LevelHasStar", allThree},
@@ -186,8 +182,9 @@ TEST(Achievements, SevenDailyClaimsUnlockTheirAchievement) {
     std::map<std::string, int> ints = c.stored;
     ints["MaxLevelSolved"] = 9;
     // Open now: the stored opening time has passed.
-    seedPrefs(sim, c.stored.empty() ? std::map<std::string, std::string>{}
-                                    : std::map<std::string, std::string>{{"next_reward_time", "2026-01-01 09:00:00"}},
+    seedPrefs(sim,
+              c.stored.empty() ? std::map<std::string, std::string>{}
+                               : std::map<std::string, std::string>{{"next_reward_time", "2026-01-01 09:00:00"}},
               ints);
     app::SimulateOptions o;
     o.scene = "FirstScene";

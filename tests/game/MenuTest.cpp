@@ -200,7 +200,11 @@ TEST(Menu, BackKeyClosesTheTopPanelThenAsksToQuit) {
       {"settings", 0, {click(0.3, "btnSetting"), key(0.6)}, {}, false, {"settingUI"}},
       {"coming-soon notice", 0, {click(0.3, "btnStore"), key(0.6), key(0.9)}, {"Quit game?"}, false, {"storeUI"}},
       // The first tap starts the game services, the second shows their screen.
-      {"leaderboard", 0, {click(0.3, "btnLeaderboard"), click(0.6, "btnLeaderboard"), key(0.9)}, {}, false,
+      {"leaderboard",
+       0,
+       {click(0.3, "btnLeaderboard"), click(0.6, "btnLeaderboard"), key(0.9)},
+       {},
+       false,
        {"leaderboardPanel"}},
       {"achievements then the question",
        0,

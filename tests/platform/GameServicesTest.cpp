@@ -38,8 +38,9 @@ struct Profile {
   explicit Profile(const fs::path& file = {})
       : plain(file), verified(plain, std::vector<unsigned char>(32, 3)), services(verified, clock, catalog(), &trace) {
     clock.set(kNoon);
-    trace.setListener(
-        [this](std::string_view event, const TraceFields& f) { traced.push_back(std::string(event) + " " + f.dump()); });
+    trace.setListener([this](std::string_view event, const TraceFields& f) {
+      traced.push_back(std::string(event) + " " + f.dump());
+    });
   }
   static GameServicesCatalog catalog() { return {{"endless", "stars"}, {"first", "second"}}; }
 };
