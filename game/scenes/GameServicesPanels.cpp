@@ -70,6 +70,8 @@ Text& leftLabel(RectTransform& row, const std::string& name, const std::string& 
                        size, color, literal);
   t.setAlign(TextAlign::Left);
   t.setWeight(weight);
+  // One line that shrinks: a longer language must not run into the next line.
+  t.setWrap(false);
   return t;
 }
 
