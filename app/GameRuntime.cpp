@@ -20,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
 #include "engine/core/Trace.h"
+#include "engine/gameservices/LocalGameServices.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
@@ -43,6 +44,7 @@
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
+#include "game/Levels/Achievements.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Monetisation/HouseAdOverlay.h"
 #include "game/Screens/AlertOverlay.h"
@@ -122,6 +124,7 @@ struct GameRuntime::Impl {
   std::unique_ptr<DesktopAlerts> alerts;
   std::unique_ptr<DesktopScreenshotShare> share;
   std::unique_ptr<Haptics> haptics;
+  std::unique_ptr<LocalGameServices> gameServices;
   DeviceKeys keys;
   double clockOrigin = 0;
 
@@ -210,6 +213,8 @@ struct GameRuntime::Impl {
     createPlatformServices();
     loop = std::make_unique<FrameLoop>(time, *scenes);
     loop->addSystem(&keys);
+    // Before input: an initialization asked for in a frame completes as the next one begins.
+    loop->addSystem(gameServices.get());
     loop->addSystem(input.get());
     loop->addSystem(ads.get());
     loop->addSystem(physics.get());
@@ -255,6 +260,13 @@ struct GameRuntime::Impl {
     services.alerts = alerts.get();
     services.share = share.get();
     services.haptics = haptics.get();
+    // Leaderboards and achievements in the profile; what stored progress had already
+    // earned is unlocked once they initialize.
+    gameServices = std::make_unique<LocalGameServices>(*verifiedPrefs, clock, game::Achievements::Catalog(), &trace);
+    gameServices->setInitializationCallback([this](bool ok) {
+      if (ok) game::Achievements::CheckStoredProgress(services);
+    });
+    services.gameServices = gameServices.get();
     services.keys = &keys;
     services.isMobilePlatform = config.mobile;
   }

@@ -33,6 +33,7 @@ class AdMediation;
 class NativeAlerts;
 class ScreenshotShare;
 class Haptics;
+class GameServices;
 class DeviceKeys;
 class UiSystem;
 class Application;
@@ -70,6 +71,8 @@ struct Services {
   ScreenshotShare* share = nullptr;
   Haptics* haptics = nullptr;
   DeviceKeys* keys = nullptr;
+  // Leaderboards and achievements.
+  GameServices* gameServices = nullptr;
   bool isMobilePlatform = false;
   // The canvas system; it sets this itself while it exists.
   UiSystem* ui = nullptr;
@@ -79,6 +82,7 @@ struct Services {
                              resources, trace,  random,   audio,   analytics, localization, clock,
                              ads,       alerts, share,    haptics, keys,      ui,           app};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
+    VX_ASSERT(gameServices != nullptr, "every service is wired before the first scene");
   }
 
   std::vector<LifecycleObserver*> observers;

@@ -5,21 +5,14 @@
 #include <ctime>
 
 #include "engine/clock/LocalClock.h"
+#include "engine/clock/LocalDate.h"
 #include "engine/core/Services.h"
 
 namespace game::LocalDateText {
 
 double now(const engine::Services& services) { return services.clock ? services.clock->now() : 0; }
 
-std::string format(double seconds) {
-  std::time_t t = static_cast<std::time_t>(std::floor(seconds));
-  std::tm tm{};
-  gmtime_r(&t, &tm);  // local seconds already carry the zone offset
-  char out[64];
-  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return out;
-}
+std::string format(double seconds) { return engine::formatLocalDate(seconds); }
 
 std::optional<double> parse(const std::string& text) {
   std::tm tm{};

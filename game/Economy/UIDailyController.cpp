@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/Economy/LocalDateText.h"
 #include "game/Gameplay/GameManager.h"
+#include "game/Levels/Achievements.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
 #include "game/common/StorageAlerts.h"
@@ -144,13 +145,15 @@ void UIDailyController::HandleClaimBtn() {
   VerifiedPreferenceStore& verified = *services().verifiedPrefs;
   const bool claimed = verified.transaction([&] {
     return (!reward || AddCurrency(*reward, skin)) && verified.setInt(NUMBER_DAY_KEY, day) &&
-           verified.setInt(NUMBER_WEEK_KEY, week) && NewTimer();
+           verified.setInt(NUMBER_WEEK_KEY, week) && NewTimer() &&
+           Achievements::StageDailyClaim(verified, week * kDaysPerWeek + day);
   });
   if (!claimed) {
     logWarn("daily: the claim could not be stored; the day stays open");
     TellStorage(services(), StorageNotice::SaveFailed);
     return;
   }
+  Achievements::DailyClaimCommitted(services());
   if (reward && reward->item == RewardType::gems) {
     GameManager::AnnounceGems(services());
     ShowParticle(*reward, claimedDay);

@@ -16,6 +16,7 @@
 #include "game/Economy/StoreSlot.h"
 #include "game/Economy/UIStoreController.h"
 #include "game/Gameplay/GameManager.h"
+#include "game/Levels/Achievements.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
 #include "game/common/StorageAlerts.h"
@@ -195,6 +196,7 @@ void UIStorePageController::OnBuyItem() {
     return;
   }
   GameManager::AnnounceGems(services());
+  Achievements::PurchaseCommitted(services());
   playCue(&SoundManager::cashSound);
   services().haptics->play(HapticType::Medium);
   if (itemType == eItemStoreType::Character && store) {

@@ -54,7 +54,10 @@ void Attempt::CollectScenarioStar() {
 bool Attempt::Record(std::string_view key) {
   if (!keepsRecords_) return true;
   VX_ASSERT(prefs_, "an attempt writes records only after it has begun");
-  if (ProgressRecords::CheckAndSaveLevel(*prefs_, key, levelNumber)) return true;
+  if (ProgressRecords::CheckAndSaveLevel(*prefs_, key, levelNumber)) {
+    events_.recordStored.raise();
+    return true;
+  }
   events_.recordFailed.raise();
   return false;
 }

@@ -33,6 +33,7 @@ class Attempt {
     engine::Event<> starTimeOver;           // the countdown has run out
     engine::Event<ScoreStar> starRevealed;  // after a success, each earned star in turn
     engine::Event<> recordFailed;           // a progress record could not be stored
+    engine::Event<> recordStored;           // a progress record was stored
   };
 
   // The level whose records this attempt writes: levelLoaded when it began.
@@ -66,8 +67,8 @@ class Attempt {
   void UseBulletTimeTry();
   void CollectScenarioStar();
   void CollectGem() { gemCollected = true; }
-  // Adds the attempt's level to a progress list (see ProgressRecords); false, and
-  // recordFailed raised, when it could not be stored.
+  // Adds the attempt's level to a progress list (see ProgressRecords): recordStored raised
+  // once it is; false, and recordFailed raised, when it could not be stored.
   bool Record(std::string_view key);
 
   // Timed routines, run by the game manager. The countdown starts draining in the frame

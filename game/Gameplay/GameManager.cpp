@@ -29,6 +29,7 @@
 #include "game/Gameplay/EndlessClockGenerator.h"
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
+#include "game/Levels/Achievements.h"
 #include "game/Levels/GemLevelEntries.h"
 #include "game/common/PlayView.h"
 #include "game/common/StorageAlerts.h"
@@ -63,6 +64,7 @@ void GameManager::start() {
     if (std::exchange(toldRecordFailed_, true)) return;
     TellStorage(services(), StorageNotice::SaveFailed);
   });
+  attempt_.events().recordStored.subscribe([this] { Achievements::ProgressStored(services()); });
   startRoutine(*this, WaitForClockScaleUp());
 
   if (gameEnvironment == GameEnvironment::LEVEL_EDITOR) {
@@ -370,13 +372,17 @@ void GameManager::StartEndlessRun() {
 void GameManager::EndlessClockReached(ClockController& clock) {
   if (gameMode != GameMode::Endless || stopCheck) return;
   ++endlessScore;
+  Achievements::EndlessClocksReached(services(), endlessScore);
   if (clock.isShootingClock) EndlessClockGenerator(*this).KeepAWayOn(clock);
 }
 
 void GameManager::SaveBestEndlessScore() {
-  if (gameMode != GameMode::Endless || endlessScore <= bestEndlessScore) return;
-  bestEndlessScore = endlessScore;
-  services().prefs->setInt(BEST_ENDLESS_SCORE, bestEndlessScore);
+  if (gameMode != GameMode::Endless) return;
+  if (endlessScore > bestEndlessScore) {
+    bestEndlessScore = endlessScore;
+    services().prefs->setInt(BEST_ENDLESS_SCORE, bestEndlessScore);
+  }
+  Achievements::EndlessRunEnded(services(), endlessScore);
 }
 
 void GameManager::HandleWallEvent() { startRoutine(*this, ShowWalls()); }

@@ -85,6 +85,10 @@ bool IsListed(const engine::PreferenceStore& prefs, std::string_view key, int le
   return listed(entries(key, prefs.getString(key)), levelNumber);
 }
 
+std::vector<int> Entries(const engine::PreferenceStore& prefs, std::string_view key) {
+  return entries(key, prefs.getString(key));
+}
+
 bool IsTheLevelSolved(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_SOLVED, n); }
 bool IsTheLevelHasStar(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_HAS_STAR, n); }
 bool LevelStarCollected(const engine::PreferenceStore& p, int n) { return IsListed(p, LEVEL_STAR_COLLECTED, n); }

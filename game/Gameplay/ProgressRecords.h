@@ -6,6 +6,7 @@
 // log line.
 
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class PreferenceStore;
@@ -28,6 +29,9 @@ bool CheckAndSaveLevel(engine::PreferenceStore& prefs, std::string_view key, int
 // True when `levelNumber` is an entry of the list under `key` (whole numbers: 1 is not
 // in "11;"). An entry not closed by ";" is not read.
 bool IsListed(const engine::PreferenceStore& prefs, std::string_view key, int levelNumber);
+
+// Every entry of the list under `key`, in the order earned.
+std::vector<int> Entries(const engine::PreferenceStore& prefs, std::string_view key);
 
 bool IsTheLevelSolved(const engine::PreferenceStore& prefs, int levelNumber);
 bool IsTheLevelHasStar(const engine::PreferenceStore& prefs, int levelNumber);

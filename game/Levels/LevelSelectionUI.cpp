@@ -1,11 +1,10 @@
 #include "game/Levels/LevelSelectionUI.h"
 
-#include "engine/alerts/NativeAlerts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
-#include "engine/text/Localization.h"
+#include "engine/gameservices/GameServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/SnapCarousel.h"
 #include "game/Gameplay/GameManager.h"
@@ -18,8 +17,6 @@
 namespace game {
 
 using namespace engine;
-
-namespace {}  // namespace
 
 void LevelSelectionUI::start() {
   HidePanel(levelScrollView.get());
@@ -121,20 +118,23 @@ void LevelSelectionUI::RefreshSoundButtons() {
   if (Button* off = btnSoundOff.get()) off->gameObject().setActive(muted);
 }
 
-// No game-services platform on the desktop: the player is told so instead of nothing
-// happening.
-void LevelSelectionUI::ShowLeaderboardUI() { GameServicesUnavailable(); }
-void LevelSelectionUI::ShowAchievementUI() { GameServicesUnavailable(); }
+void LevelSelectionUI::ShowLeaderboardUI() { ShowGameServicesPanel(leaderboardPanel.get()); }
+void LevelSelectionUI::ShowAchievementUI() { ShowGameServicesPanel(achievementsPanel.get()); }
+void LevelSelectionUI::HandleExitLeaderboard() { HideTopPanel(leaderboardPanel.get()); }
+void LevelSelectionUI::HandleExitAchievements() { HideTopPanel(achievementsPanel.get()); }
 
-void LevelSelectionUI::GameServicesUnavailable() {
-  Services* m = &services();
-  Localization* loc = services().localization;
-  auto tr = [loc](const char* term) { return loc->translate(term); };
-  Alert alert;
-  alert.title = tr("Menu/GameServicesTitle");
-  alert.message = tr("Menu/GameServicesMessage");
-  alert.buttons = {tr("Menu/Ok")};
-  m->alerts->show(std::move(alert));
+void LevelSelectionUI::ShowGameServicesPanel(GameObject* panel) {
+  GameServices& gameServices = *services().gameServices;
+  if (!gameServices.isInitialized()) {
+    gameServices.initialize();
+    return;
+  }
+  ShowPanel(panel);
+}
+
+void LevelSelectionUI::HideTopPanel(GameObject* panel) {
+  HidePanel(panel);
+  if (UiManagerScript* ui = UiManagerScript::Instance()) ui->PopWindow();
 }
 
 void LevelSelectionUI::ReopenLastIsland() {

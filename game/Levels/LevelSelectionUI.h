@@ -21,6 +21,8 @@ class LevelSelectionUI : public engine::Behaviour {
   engine::Handle<engine::GameObject> levelScrollView;
   engine::Handle<engine::GameObject> settingUI;
   engine::Handle<engine::GameObject> dailyUI;
+  // The game services' two screens.
+  engine::Handle<engine::GameObject> leaderboardPanel, achievementsPanel;
   engine::Handle<engine::Button> btnLevelMode, btnSurvivalMode;
   engine::Handle<engine::Button> btnSoundOn, btnSoundOff;
   engine::Handle<engine::Button> btnSetting, btnDaily;
@@ -36,8 +38,12 @@ class LevelSelectionUI : public engine::Behaviour {
   void HandleExitDailyButton();
   void HandleSoundButton();
   void HandleMusicButton();
+  // Each shows its screen once the game services are initialized; before that a tap only
+  // starts their initialization and shows nothing.
   void ShowLeaderboardUI();
   void ShowAchievementUI();
+  void HandleExitLeaderboard();
+  void HandleExitAchievements();
   // Shows a one-button notice through the window stack; its button closes it.
   void ShowNotice(UiPopController& notice);
 
@@ -49,7 +55,8 @@ class LevelSelectionUI : public engine::Behaviour {
   void RefreshSoundButtons();
   void ShowPanel(engine::GameObject* panel);
   void HidePanel(engine::GameObject* panel);
-  void GameServicesUnavailable();
+  void ShowGameServicesPanel(engine::GameObject* panel);
+  void HideTopPanel(engine::GameObject* panel);
 
   engine::Event<bool>::Token muteToken_ = 0;
 };

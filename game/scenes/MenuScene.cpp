@@ -20,6 +20,7 @@
 #include "game/Screens/UiSettingsScript.h"
 #include "game/common/HudStyle.h"
 #include "game/common/PlayView.h"
+#include "game/scenes/GameServicesPanels.h"
 #include "game/scenes/RewardPanels.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StorePanel.h"
@@ -156,6 +157,7 @@ void buildMenuScene(Scene& s) {
   // Level mode and the panels lie over the menu, in the order they can stack.
   menu.levelScrollView = BuildLevelModeScreen(canvas, menu.btnExitLevelChooser);
   menu.settingUI = settingsPanel(canvas, menu);
+  buildGameServicesPanels(canvas, menu);
 }
 
 }  // namespace game::scenes

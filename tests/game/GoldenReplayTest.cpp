@@ -94,7 +94,7 @@ std::vector<Replay> replays() {
 constexpr uint64_t kGolden[] = {
     0x2c3042e20c5d411cull,  // turning barrels, a bounce and the star
     0x0b88e5b1e4ad99f9ull,  // bullet time, then a moving saw
-    0x3b25a276bc95b116ull,  // the draggable barrel and the end panel
+    0xbb0dfd2854cc4dbbull,  // the draggable barrel and the end panel
     0x551c2c0534378614ull,  // an Endless run
 };
 

@@ -199,7 +199,19 @@ TEST(Menu, BackKeyClosesTheTopPanelThenAsksToQuit) {
       {"then the question", 1, {key(0.3), key(0.5), key(0.7)}, {"Quit game?"}, false, {"levelScrollView"}},
       {"settings", 0, {click(0.3, "btnSetting"), key(0.6)}, {}, false, {"settingUI"}},
       {"coming-soon notice", 0, {click(0.3, "btnStore"), key(0.6), key(0.9)}, {"Quit game?"}, false, {"storeUI"}},
-      {"leaderboard", 0, {click(0.3, "btnLeaderboard")}, {"Game services"}, false, {}},
+      // The first tap starts the game services, the second shows their screen.
+      {"leaderboard",
+       0,
+       {click(0.3, "btnLeaderboard"), click(0.6, "btnLeaderboard"), key(0.9)},
+       {},
+       false,
+       {"leaderboardPanel"}},
+      {"achievements then the question",
+       0,
+       {click(0.3, "btnAchievement"), click(0.6, "btnAchievement"), key(0.9), key(1.2)},
+       {"Quit game?"},
+       false,
+       {"achievementsPanel"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

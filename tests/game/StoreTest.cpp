@@ -122,6 +122,11 @@ TEST(Store, PurchaseTakesGemsOwnsAndEquipsOrRefuses) {
     EXPECT_EQ(r.soundCount("alertOpenSound"), c.asked ? 2 : 1);
     EXPECT_EQ(r.prefInt("Trail", 0), std::string(c.equipKey) == "Trail" ? c.equipped : 0);
     EXPECT_FALSE(lastDump(r)["purchaseDialog"]);
+    auto unlocks = r.events("achievement");
+    ASSERT_EQ(unlocks.size(), c.bought ? 1u : 0u);
+    if (c.bought) {
+      EXPECT_EQ(unlocks[0]["id"], "first_purchase");
+    }
   }
 }
 
