@@ -171,7 +171,7 @@ TEST(DailyRewards, CountdownDropsWholeDays) {
   };
   for (const Span& s : {Span{86460, "00:01:00"}, Span{3661.5, "01:01:01"}, Span{0, "00:00:00"}, Span{-5, "00:00:00"}})
     EXPECT_EQ(game::LocalDateText::span(s.seconds), s.text) << s.seconds;
-  EXPECT_FALSE(game::LocalDateText::parse("03/02/2026 9:00"));
+  EXPECT_FALSE(game::LocalDateText::parse("03/02/2026 9:00 XM"));
   EXPECT_EQ(game::LocalDateText::parse(game::LocalDateText::format(at("2026-03-02T08:59:07"))),
             at("2026-03-02T08:59:07"));
 }
@@ -197,18 +197,29 @@ TEST(FreeGems, WatchedVideoGivesTwoGems) {
     std::vector<std::string> input;
     int gems;
     bool dialogStays;
+    const char* availableFrom;  // a claim opens a period: two hours after it
   };
+  // Written at the first visit; the offer is open from then on.
+  static constexpr const char* kFirstSeen = "2026-03-02 12:00:00";
   auto offer = [](std::vector<std::string> more) {
     std::vector<std::string> in{click(0.3, "btnFreeGems"), click(0.6, "btnFreeGemsAccept")};
     in.insert(in.end(), more.begin(), more.end());
     return in;
   };
   const Case cases[] = {
-      {"desktop: at once", 1, false, app::AdsMode::Ok, offer({}), 2, false},
-      {"watched to the end", 3, true, app::AdsMode::Ok, offer({click(9, "btnAdClose")}), 2, false},
-      {"closed early", 3, true, app::AdsMode::Ok, offer({click(2.5, "btnAdClose")}), 0, false},
-      {"nothing loaded", 3, true, app::AdsMode::None, offer({}), 0, true},
-      {"cancel", 3, false, app::AdsMode::Ok, {click(0.3, "btnFreeGems"), click(0.6, "btnFreeGemsCancel")}, 0, false},
+      {"desktop: at once", 1, false, app::AdsMode::Ok, offer({}), 2, false, "2026-03-02 14:00:00"},
+      {"watched to the end", 3, true, app::AdsMode::Ok, offer({click(9, "btnAdClose")}), 2, false,
+       "2026-03-02 14:00:06"},
+      {"closed early", 3, true, app::AdsMode::Ok, offer({click(2.5, "btnAdClose")}), 0, false, kFirstSeen},
+      {"nothing loaded", 3, true, app::AdsMode::None, offer({}), 0, true, kFirstSeen},
+      {"cancel",
+       3,
+       false,
+       app::AdsMode::Ok,
+       {click(0.3, "btnFreeGems"), click(0.6, "btnFreeGemsCancel")},
+       0,
+       false,
+       kFirstSeen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,8 +229,9 @@ TEST(FreeGems, WatchedVideoGivesTwoGems) {
     EXPECT_EQ(r.prefInt("GEMS", 0), c.gems);
     EXPECT_EQ(lastDump(r)["freeGemsUI"], c.dialogStays);
     EXPECT_TRUE(lastDump(r)["btnFreeGems"]);
-    EXPECT_EQ(r.prefString("GEMS_TIME_FREE_REWARD_KEY"), "2026-03-02 12:00:00");
-    EXPECT_EQ(r.prefInt("NUMBER_REWARDS_REMAINING_KEY"), 3) << "the stored time has been reached";
+    EXPECT_EQ(r.prefString("GEMS_TIME_FREE_REWARD_KEY"), c.availableFrom);
+    EXPECT_EQ(r.prefInt("NUMBER_REWARDS_REMAINING_KEY"), c.gems ? 2 : 3)
+        << "the stored time has been reached; a claim spends one reward";
   }
 }
 
