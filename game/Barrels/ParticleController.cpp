@@ -26,9 +26,9 @@ void ParticleController::SpawnBunch(int steps, Vec3 ImagePosition, const std::st
 void ParticleController::SpawnBunch(int steps, Vec3 ImagePosition, const std::string& iSprite,
                                     Transform& TargetTransform, float delay, Action endCallback,
                                     Action intervalCallback, Action spawnCallback) {
-  startRoutine(*this, SpawnBunchRoutine(steps, ImagePosition, iSprite, Handle<GameObject>(TargetTransform.gameObject()),
-                                        delay, std::move(endCallback), std::move(intervalCallback),
-                                        std::move(spawnCallback)));
+  startRoutine(*this,
+               SpawnBunchRoutine(steps, ImagePosition, iSprite, Handle<GameObject>(TargetTransform.gameObject()), delay,
+                                 std::move(endCallback), std::move(intervalCallback), std::move(spawnCallback)));
 }
 
 Routine ParticleController::SpawnBunchRoutine(int steps, Vec3 position, std::string sprite, eParticleTarget target,
@@ -46,7 +46,8 @@ Routine ParticleController::SpawnBunchRoutine(int steps, Vec3 position, std::str
                                               Action spawnCallback) {
   for (int i = 0; i < steps; ++i) {
     // A target gone meanwhile takes no more particles; the bunch keeps its rhythm.
-    if (GameObject* t = target.get()) SpawnParticle(position, sprite, t->transform(), i + 1 == steps ? endCallback : intervalCallback);
+    if (GameObject* t = target.get())
+      SpawnParticle(position, sprite, t->transform(), i + 1 == steps ? endCallback : intervalCallback);
     if (spawnCallback) spawnCallback();
     co_await WaitForSeconds{delay};
   }
@@ -66,8 +67,7 @@ void ParticleController::SpawnParticle(Vec3 origin, const std::string& iSprite, 
   Fly(origin, iSprite, to->transform().position(), std::move(endCallBack));
 }
 
-void ParticleController::SpawnParticle(Vec3 origin, const std::string& iSprite, Transform& target,
-                                       Action endCallBack) {
+void ParticleController::SpawnParticle(Vec3 origin, const std::string& iSprite, Transform& target, Action endCallBack) {
   Fly(origin, iSprite, target.position(), std::move(endCallBack));
 }
 

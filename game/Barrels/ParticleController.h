@@ -44,12 +44,10 @@ class ParticleController : public engine::Behaviour {
   // after each spawn. An empty sprite keeps the particle's picture.
   void SpawnBunch(int steps, engine::Vec3 ImagePosition, const std::string& iSprite, eParticleTarget Target,
                   float delay, Action endCallback = {}, Action intervalCallback = {}, Action spawnCallback = {});
-  void SpawnBunch(int steps, engine::Vec3 ImagePosition, const std::string& iSprite,
-                  engine::Transform& TargetTransform, float delay, Action endCallback = {},
-                  Action intervalCallback = {}, Action spawnCallback = {});
+  void SpawnBunch(int steps, engine::Vec3 ImagePosition, const std::string& iSprite, engine::Transform& TargetTransform,
+                  float delay, Action endCallback = {}, Action intervalCallback = {}, Action spawnCallback = {});
   // endCallBack runs on arrival, one physics step before the particle is back in the pool.
-  void SpawnParticle(engine::Vec3 origin, const std::string& iSprite, eParticleTarget target,
-                     Action endCallBack = {});
+  void SpawnParticle(engine::Vec3 origin, const std::string& iSprite, eParticleTarget target, Action endCallBack = {});
   void SpawnParticle(engine::Vec3 origin, const std::string& iSprite, engine::Transform& target,
                      Action endCallBack = {});
   void EnqueueParticle(CurvedAnimation* lAnimation);

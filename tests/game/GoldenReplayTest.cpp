@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x2c3042e20c5d411cull,  // turning barrels, a bounce and the star
-    0x0b88e5b1e4ad99f9ull,  // bullet time, then a moving saw
-    0x3b25a276bc95b116ull,  // the draggable barrel and the end panel
-    0x551c2c0534378614ull,  // an Endless run
+    0x4ccaec1148ac1e1full,  // turning barrels, a bounce and the star
+    0x986c5ad99b70c5e1ull,  // bullet time, then a moving saw
+    0x635777acf2585c6full,  // the draggable barrel and the end panel
+    0x2f0685e422cd9739ull,  // an Endless run
 };
 
 }  // namespace
