@@ -45,7 +45,7 @@ struct ParticleScene : UiEngine {
       go.addComponent<CurvedAnimation>();
     });
   }
-  ParticleController::Action note(std::string what) {
+  ParticleController::Action note(const std::string& what) {
     return [this, what] { log.push_back(what); };
   }
   void runSteps(int n) {
