@@ -1,9 +1,15 @@
 #pragma once
 // The free-gem offer of the menu: a tap opens the confirm dialog and a watched rewarded
-// video gives 2 gems (on the desktop, accepting gives them at once). Shown once a level
-// has been solved. Rewards are not limited: the stored count and time only drive the
-// status text. Times come from the local clock (no cheat-resistant clock in this build).
+// video gives 2 gems (on the desktop, accepting gives them at once), flown as two particles
+// from the offer to the gem counter. Shown once a level has been solved.
+// At most 3 rewards a period: the first claim of a period stores the time, one period
+// (`rewardTimeInSeconds`) later, from which rewards are available again; each claim lowers
+// the stored count, and at 0 a tap does nothing until that time. Gems, count and time are
+// written in one transaction. Stored values that cannot be right (a count outside 0..3, a
+// time more than one period ahead or unreadable) are set right with one log line, never in
+// the player's favour beyond 3 rewards a period.
 
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -37,7 +43,18 @@ class FreeGemManager : public engine::Behaviour {
   void update() override;
 
  private:
+  struct Period {
+    int remaining = 0;         // rewards left until `availableFrom`
+    double availableFrom = 0;  // local seconds; from then on the count is 3 again
+  };
+  // The stored count and time, set right first where they cannot be.
+  Period ReadPeriod();
+  // Spends one reward and adds its gems, all or nothing; false when none is left or it
+  // could not be stored.
+  bool Claim();
+  void FlyGems();
   void OnRewardedVideo(bool success);
+  bool repairLogged_ = false;  // one line a visit, even when the repair cannot be stored
 };
 
 }  // namespace game

@@ -14,17 +14,107 @@ double now(const engine::Services& services) { return services.clock ? services.
 
 std::string format(double seconds) { return engine::formatLocalDate(seconds); }
 
-std::optional<double> parse(const std::string& text) {
-  std::tm tm{};
-  char tail = 0;
-  int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                      &tm.tm_min, &tm.tm_sec, &tail);
-  if (n != 6 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 ||
-      tm.tm_min > 59 || tm.tm_sec > 60)
+namespace {
+
+// Reads `min` to `max` digits at `at`; none when there are fewer.
+std::optional<int> digits(const std::string& text, size_t& at, int min, int max) {
+  int value = 0, n = 0;
+  while (n < max && at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    value = value * 10 + (text[at++] - '0');
+    ++n;
+  }
+  if (n < min) return std::nullopt;
+  return value;
+}
+
+bool literal(const std::string& text, size_t& at, char c) {
+  if (at >= text.size() || text[at] != c) return false;
+  ++at;
+  return true;
+}
+
+bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysIn(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leapYear(year) ? 29 : kDays[month - 1];
+}
+
+struct Fields {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+std::optional<double> toSeconds(const Fields& f) {
+  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > daysIn(f.year, f.month) || f.hour > 23 || f.minute > 59 ||
+      f.second > 59)
     return std::nullopt;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
+  std::tm tm{};
+  tm.tm_year = f.year - 1900;
+  tm.tm_mon = f.month - 1;
+  tm.tm_mday = f.day;
+  tm.tm_hour = f.hour;
+  tm.tm_min = f.minute;
+  tm.tm_sec = f.second;
   return static_cast<double>(timegm(&tm));
+}
+
+// "YYYY-MM-DD HH:MM:SS", as this game writes it.
+std::optional<double> parseOwn(const std::string& text) {
+  size_t at = 0;
+  auto y = digits(text, at, 4, 4);
+  if (!y || !literal(text, at, '-')) return std::nullopt;
+  auto mo = digits(text, at, 2, 2);
+  if (!mo || !literal(text, at, '-')) return std::nullopt;
+  auto d = digits(text, at, 2, 2);
+  if (!d || !literal(text, at, ' ')) return std::nullopt;
+  auto h = digits(text, at, 2, 2);
+  if (!h || !literal(text, at, ':')) return std::nullopt;
+  auto mi = digits(text, at, 2, 2);
+  if (!mi || !literal(text, at, ':')) return std::nullopt;
+  auto s = digits(text, at, 2, 2);
+  if (!s || at != text.size()) return std::nullopt;
+  return toSeconds({*y, *mo, *d, *h, *mi, *s});
+}
+
+// The device's default general form: month/day/year, then the time with or without
+// seconds, on a 12-hour clock with AM/PM or on a 24-hour one ("3/10/2026 9:00:00 AM",
+// "3/10/2026 21:00").
+std::optional<double> parseGeneral(const std::string& text) {
+  size_t at = 0;
+  auto mo = digits(text, at, 1, 2);
+  if (!mo || !literal(text, at, '/')) return std::nullopt;
+  auto d = digits(text, at, 1, 2);
+  if (!d || !literal(text, at, '/')) return std::nullopt;
+  auto y = digits(text, at, 4, 4);
+  if (!y || !literal(text, at, ' ')) return std::nullopt;
+  auto h = digits(text, at, 1, 2);
+  if (!h || !literal(text, at, ':')) return std::nullopt;
+  auto mi = digits(text, at, 2, 2);
+  if (!mi) return std::nullopt;
+  int second = 0;
+  if (literal(text, at, ':')) {
+    auto s = digits(text, at, 2, 2);
+    if (!s) return std::nullopt;
+    second = *s;
+  }
+  int hour = *h;
+  if (at < text.size()) {
+    if (!literal(text, at, ' ') || at + 2 != text.size() || (text[at + 1] != 'M' && text[at + 1] != 'm'))
+      return std::nullopt;
+    const char half = text[at];
+    const bool pm = half == 'P' || half == 'p';
+    if (!pm && half != 'A' && half != 'a') return std::nullopt;
+    if (hour < 1 || hour > 12) return std::nullopt;
+    hour = hour % 12 + (pm ? 12 : 0);
+  }
+  return toSeconds({*y, *mo, *d, hour, *mi, second});
+}
+
+}  // namespace
+
+std::optional<double> parse(const std::string& text) {
+  if (auto own = parseOwn(text)) return own;
+  return parseGeneral(text);
 }
 
 std::string span(double seconds) {

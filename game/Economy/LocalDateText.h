@@ -16,7 +16,9 @@ namespace game::LocalDateText {
 double now(const engine::Services& services);
 
 std::string format(double seconds);
-// None for text that does not read back as a date and time.
+// Reads what format() writes, and the device's default general form that older saves
+// hold ("3/10/2026 9:00:00 AM": month/day/year, seconds optional, a 12-hour clock with
+// AM/PM or a 24-hour one). None for anything else, or a date or time that does not exist.
 std::optional<double> parse(const std::string& text);
 // Hours, minutes and seconds of the span, two digits each; whole days are dropped and a
 // negative span reads 00:00:00.

@@ -14,6 +14,8 @@
 #include "engine/text/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Barrels/CanvasBurst.h"
+#include "game/Barrels/ParticleController.h"
 #include "game/Economy/LocalDateText.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Levels/Achievements.h"
@@ -185,9 +187,17 @@ std::optional<int> UIDailyController::unlockSkin() {
   return locked[at];
 }
 
-// The menu has no particle layer yet: the day slot's gems are only logged.
 void UIDailyController::ShowParticle(ItemReward item, int day) {
-  logInfo("daily: " + std::to_string(item.amount) + " gems from day " + std::to_string(day + 1));
+  UiManagerScript* ui = UiManagerScript::Instance();
+  GameObject* slot = day >= 0 && day < static_cast<int>(rewardsList.size()) ? rewardsList[day].get() : nullptr;
+  if (!ui || !slot) return;
+  const Vec3 from = slot->transform().position();
+  if (CanvasBurst* hit = ui->GetHitParticle()) {
+    hit->gameObject().setActive(true);
+    hit->transform().setPosition(from);
+    hit->Play();
+  }
+  if (ParticleController* particles = ui->GetParticleController()) particles->SpawnRewardBunch(item.amount, from);
 }
 
 void UIDailyController::EnableCharacterBFD(int characterIndex) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/routines/Routine.h"
 #include "game/common/GameTypes.h"
 
@@ -47,6 +48,7 @@ class Attempt {
   int currentBulletTimeTrys = 0;
   bool scenarioStarCollected = false;
   bool gemCollected = false;
+  engine::Vec3 gemPosition;  // world point where the gem was picked up
   bool gemCredited = false;  // the solved gem level's gem went to the wallet
 
   // Listening changes nothing of the attempt, so a reader holding it as const may listen.
@@ -66,7 +68,10 @@ class Attempt {
   void SetBulletTimeTrys(int trys);
   void UseBulletTimeTry();
   void CollectScenarioStar();
-  void CollectGem() { gemCollected = true; }
+  void CollectGem(engine::Vec3 at) {
+    gemCollected = true;
+    gemPosition = at;
+  }
   // Adds the attempt's level to a progress list (see ProgressRecords): recordStored raised
   // once it is; false, and recordFailed raised, when it could not be stored.
   bool Record(std::string_view key);

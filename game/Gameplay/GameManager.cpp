@@ -294,7 +294,7 @@ void GameManager::OnStarCollected(Vec3 position) {
 }
 
 void GameManager::OnGemCollected(Vec3 position) {
-  attempt_.CollectGem();
+  attempt_.CollectGem(position);
   if (ParticleSystem* p = gemBlastParticle.get()) {
     p->transform().setPosition(position);
     p->play();

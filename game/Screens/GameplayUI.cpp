@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Barrels/ParticleController.h"
 #include "game/Barrels/ScaleTweener.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
@@ -219,7 +220,7 @@ void GameplayUI::OnSuccess() {
   show(btnNext, notGemReward());
   if (attempt.gemCredited) {
     show(gemsHolder, true);
-    RefreshGems();
+    FlyCreditedGem(attempt.gemPosition);
   }
   show(btnRetriTop, false);
   show(btnBack, false);
@@ -245,6 +246,22 @@ Routine GameplayUI::DelayAnimation() {
 void GameplayUI::ShowStar(size_t index) {
   VX_ASSERT(index < scoreStars.size(), "the end panel needs its three score stars");
   show(scoreStars[index], true);
+}
+
+void GameplayUI::FlyCreditedGem(Vec3 pickedUpAt) {
+  ParticleController* particles = gemParticles.get();
+  if (!particles || particles->ParticleSprites.empty()) {
+    RefreshGems();
+    return;
+  }
+  using Target = ParticleController::eParticleTarget;
+  Handle<GameplayUI> self(this);
+  particles->SpawnParticle(particles->worldPointToCanvas(pickedUpAt), particles->ParticleSprites[0], Target::coins,
+                           [self] {
+                             if (!self) return;
+                             self->RefreshGems();
+                             if (ParticleController* p = self->gemParticles.get()) p->PunchTarget(Target::coins);
+                           });
 }
 
 void GameplayUI::RefreshGems() { part(gemsText).setText(std::to_string(GameManager::GetGems(services()))); }

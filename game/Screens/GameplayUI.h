@@ -27,6 +27,7 @@ namespace game {
 
 class GameManager;
 class GemWarningController;
+class ParticleController;
 class ScaleTweener;
 
 enum class AdRewardType { Retry = 0, ExtraGems = 1 };
@@ -52,6 +53,8 @@ class GameplayUI : public engine::Behaviour {
   engine::Handle<GemWarningController> warningController;
   engine::Handle<engine::GameObject> gemsHolder;
   engine::Handle<engine::Text> gemsText;
+  // Flies the gem of a solved gem level from where it was picked up to the gem counter.
+  engine::Handle<ParticleController> gemParticles;
   engine::Handle<engine::Text> txtLevel;
   // Endless: the caption over txtLevel reads "Score", and the best score shows under it and
   // on the end panel.
@@ -101,6 +104,8 @@ class GameplayUI : public engine::Behaviour {
   void AskForInterstitial(const std::string& text, const std::function<void()>& accept);
   void HandleBackKey();
   void RefreshGems();
+  // The credited gem flies to the counter, whose text takes it on arrival.
+  void FlyCreditedGem(engine::Vec3 pickedUpAt);
   void ShowStar(size_t index);
   // Covers the screen, runs `load`, uncovers; without a curtain `load` runs at once.
   void PlayTransition(const std::function<void()>& load);

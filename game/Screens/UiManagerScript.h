@@ -12,9 +12,18 @@
 
 namespace game {
 
+class CanvasBurst;
+class ParticleController;
+
 class UiManagerScript : public engine::Behaviour {
  public:
   static UiManagerScript* Instance() { return instance_.get(); }
+
+  // The reward screens fly their gems through these; null where the scene has none.
+  engine::Handle<ParticleController> particleController;
+  engine::Handle<CanvasBurst> hitParticle;
+  ParticleController* GetParticleController() const { return particleController.get(); }
+  CanvasBurst* GetHitParticle() const { return hitParticle.get(); }
 
   engine::Handle<engine::GameObject> storeScreen;
   engine::GameObject* StoreScreen() const { return storeScreen.get(); }

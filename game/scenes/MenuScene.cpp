@@ -129,12 +129,14 @@ void mainButtons(RectTransform& canvas, LevelSelectionUI& menu) {
   buildFreeGemOffer(canvas, freeGems);
 }
 
-void gemCounter(RectTransform& canvas) {
+// Returns the counter's icon, where reward gems land.
+GameObject& gemCounter(RectTransform& canvas) {
   RectTransform& gems = hud::box(canvas, "GemCounter", {1, 0}, {230, 110}, {-150, 110});
   hud::panel(gems);
-  hud::image(hud::box(gems, "GemIcon", {0, 0.5f}, {70, 70}, {56, -2}), "Sprites/gem");
+  Image& icon = hud::image(hud::box(gems, "GemIcon", {0, 0.5f}, {70, 70}, {56, -2}), "Sprites/gem");
   auto& counter = gems.gameObject().addComponent<GemsCounter>();
   counter.gemsText = hud::label(hud::box(gems, "gemsText", {1, 0.5f}, {130, 70}, {-80, -2}), "0", 54, pal::ink, true);
+  return icon.gameObject();
 }
 
 }  // namespace
@@ -148,16 +150,17 @@ void buildMenuScene(Scene& s) {
   auto& canvas = root.addComponent<RectTransform>();
   root.addComponent<Canvas>().setSortingOrder(kMenuSortingOrder);
   root.addComponent<GlobalParametersRegisterer>();
-  root.addComponent<UiManagerScript>();
+  auto& windows = root.addComponent<UiManagerScript>();
   auto& menu = root.addComponent<LevelSelectionUI>();
 
   hud::image(hud::box(canvas, "Logo", {0.5f, 0}, {860, 430}, {0, 470}), "Sprites/logo");
-  gemCounter(canvas);
+  GameObject& gemIcon = gemCounter(canvas);
   mainButtons(canvas, menu);
   // Level mode and the panels lie over the menu, in the order they can stack.
   menu.levelScrollView = BuildLevelModeScreen(canvas, menu.btnExitLevelChooser);
   menu.settingUI = settingsPanel(canvas, menu);
   buildGameServicesPanels(canvas, menu);
+  buildRewardParticles(canvas, windows, gemIcon);
 }
 
 }  // namespace game::scenes

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/Barrels/ParticleController.h"
 #include "game/Barrels/ScaleTweener.h"
 #include "game/Barrels/SimpleRotation.h"
 #include "game/Gameplay/BulletTimeController.h"
@@ -22,6 +23,7 @@
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TutorialController.h"
 #include "game/common/HudStyle.h"
+#include "game/scenes/ParticleLayer.h"
 
 namespace game::scenes {
 
@@ -108,7 +110,8 @@ ObjectTemplate explainOverlay(const char* name, const char* term, const char* ic
   });
 }
 
-void buildTopBar(RectTransform& canvas, GameplayUI& ui) {
+// Returns the gem counter's icon, where a credited gem lands.
+GameObject& buildTopBar(RectTransform& canvas, GameplayUI& ui) {
   RectTransform& buttons = ui::element("gameButtons", canvas);
   buttons.stretch();
   ui.gameButtons = buttons.gameObject();
@@ -144,7 +147,7 @@ void buildTopBar(RectTransform& canvas, GameplayUI& ui) {
 
   RectTransform& gems = hud::box(canvas, "GemCounter", {0.5f, 0}, {230, 110}, {220, 110});
   hud::panel(gems);
-  hud::image(hud::box(gems, "GemIcon", {0, 0.5f}, {70, 70}, {56, -2}), kGem);
+  GameObject& gemIcon = hud::image(hud::box(gems, "GemIcon", {0, 0.5f}, {70, 70}, {56, -2}), kGem).gameObject();
   RectTransform& gemsText = hud::box(gems, "gemsText", {1, 0.5f}, {130, 70}, {-80, -2});
   ui.gemsText = hud::label(gemsText, "0", 54, pal::ink, true);
 
@@ -164,6 +167,7 @@ void buildTopBar(RectTransform& canvas, GameplayUI& ui) {
   hud::image(scenarioStar, kStar);
   ui.scenarioStarImg = popper(scenarioStar.gameObject());
   scenarioStar.gameObject().setActive(false);
+  return gemIcon;
 }
 
 void buildTimePanel(RectTransform& canvas, BulletTimeController& bulletTime) {
@@ -266,7 +270,7 @@ void buildPlayHud(Scene& s, GameManager& gm, BulletTimeController& bulletTime) {
   ui.gameManager = gm;
   gm.gameplayUI = ui;
 
-  buildTopBar(canvas, ui);
+  GameObject& gemIcon = buildTopBar(canvas, ui);
   buildTimePanel(canvas, bulletTime);
   buildEndPanel(canvas, ui);
 
@@ -283,6 +287,7 @@ void buildPlayHud(Scene& s, GameManager& gm, BulletTimeController& bulletTime) {
   });
 
   ui.warningController = scenes::buildConfirmDialog(canvas, "GemWarning", "Sprites/UI/icon_next");
+  ui.gemParticles = scenes::buildParticleLayer(canvas, gemIcon);
 }
 
 }  // namespace game::scenes

@@ -6,12 +6,17 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiBuild.h"
+#include "game/Barrels/CanvasBurst.h"
+#include "game/Barrels/ParticleController.h"
 #include "game/Economy/FreeGemManager.h"
 #include "game/Economy/UIDailyController.h"
 #include "game/Levels/LevelSelectionUI.h"
 #include "game/Screens/GemWarningController.h"
+#include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
 #include "game/common/HudStyle.h"
+#include "game/scenes/ParticleLayer.h"
 
 namespace game::scenes {
 
@@ -164,6 +169,17 @@ void buildFreeGemOffer(RectTransform& canvas, Button& button) {
   button.onClick.subscribe([m] {
     if (m) m->HandleFreeButton();
   });
+}
+
+void buildRewardParticles(RectTransform& canvas, UiManagerScript& windows, GameObject& gemIcon) {
+  ParticleController& particles = buildParticleLayer(canvas, gemIcon);
+  windows.particleController = particles;
+  RectTransform& hit = ui::element("hitParticle", *particles.CanvasRect);
+  hit.place({0, 0}, {10, 10});
+  auto& burst = hit.gameObject().addComponent<CanvasBurst>();
+  burst.setColor(pal::gold);
+  windows.hitParticle = burst;
+  hit.gameObject().setActive(false);
 }
 
 }  // namespace game::scenes

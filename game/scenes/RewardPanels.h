@@ -10,7 +10,8 @@ class RectTransform;
 
 namespace game {
 class LevelSelectionUI;
-}
+class UiManagerScript;
+}  // namespace game
 
 namespace game::scenes {
 
@@ -18,5 +19,8 @@ namespace game::scenes {
 engine::GameObject& buildDailyPanel(engine::RectTransform& canvas, LevelSelectionUI& menu);
 // Turns `button` into the offer.
 void buildFreeGemOffer(engine::RectTransform& canvas, engine::Button& button);
+// The layer over every panel where reward gems fly to `gemIcon`, and the burst played where
+// a day was claimed; `windows` keeps both for the reward screens. Built last.
+void buildRewardParticles(engine::RectTransform& canvas, UiManagerScript& windows, engine::GameObject& gemIcon);
 
 }  // namespace game::scenes

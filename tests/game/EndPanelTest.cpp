@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "HudTestSupport.h"
+#include "PlaySession.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/Barrels/CurvedAnimation.h"
+#include "game/Barrels/ParticleController.h"
+#include "game/Screens/GameplayUI.h"
 
 using namespace vx::testing;
 
@@ -237,4 +245,31 @@ TEST(EndPanel, BackOnAGemLevelWithoutItsGemAsksFirst) {
               accept ? R"({"data":[{"levelId":0,"gemCollected":true}]})" : kGemOfLevelOne)
         << "leaving gives the gem up";
   }
+}
+
+TEST(EndPanel, TheGemOfASolvedGemLevelFliesToTheCounter) {
+  PlaySession s({levelRecord(1, shotThrough(17, true))});
+  s.runtime().prefs().setString("LEVELS_WITH_GEMS", kGemOfLevelOne);
+  s.runtime().prefs().setInt("GEMS_ENABLED", 1);
+  game::GameManager::rewardType = game::GameRewardType::Gem;
+  s.load();
+  s.runFor(0.5);
+  s.tap({1.5f, -3});
+  game::GameplayUI* ui = game::GameplayUI::instance();
+  ASSERT_TRUE(ui && ui->gemParticles && ui->gemsText);
+  game::ParticleController& particles = *ui->gemParticles;
+  while (particles.InFlightCount() == 0 && s.time < 4) s.frame();
+  ASSERT_EQ(particles.InFlightCount(), 1) << "one gem flies at the end";
+  EXPECT_EQ(s.runtime().prefs().getInt("GEMS", 0), 1) << "credited with the success";
+  EXPECT_EQ(ui->gemsText->text(), "0") << "the counter takes it on arrival";
+  // It leaves from where the gem was picked up: the middle of the view.
+  std::vector<game::CurvedAnimation*> flying;
+  particles.CanvasRect->gameObject().getComponentsInChildren(flying);
+  ASSERT_EQ(flying.size(), 1u);
+  engine::Vec3 from = flying[0]->transform().position();
+  EXPECT_NEAR(from.x, 540, 60);
+  EXPECT_NEAR(from.y, 960, 60);
+  s.runFor(1);
+  EXPECT_EQ(particles.InFlightCount(), 0);
+  EXPECT_EQ(ui->gemsText->text(), "1");
 }
