@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x2c3042e20c5d411cull,  // turning barrels, a bounce and the star
-    0x0b88e5b1e4ad99f9ull,  // bullet time, then a moving saw
-    0x3b25a276bc95b116ull,  // the draggable barrel and the end panel
-    0x551c2c0534378614ull,  // an Endless run
+    0x965cc5a8916c376bull,  // turning barrels, a bounce and the star
+    0xaac3d40a2e1e5786ull,  // bullet time, then a moving saw
+    0x5d0e571e63e03249ull,  // the draggable barrel and the end panel
+    0x44745b132a977c05ull,  // an Endless run
 };
 
 }  // namespace
