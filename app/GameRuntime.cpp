@@ -92,9 +92,6 @@ struct GameRuntime::Impl {
   Trace trace;
   Time time;
   LocalClock clock;
-  std::unique_ptr<DeviceClock> deviceClock;
-  FrameDeviceClock* frameClock = nullptr;  // the headless one, told the frame time
-  std::unique_ptr<CheatResistantClock> trustedClock;
   Application app;
   Random random;
   InstanceLock instanceLock;
@@ -104,6 +101,10 @@ struct GameRuntime::Impl {
   bool firstFrame = true;
   std::unique_ptr<PreferenceStore> prefs;
   std::unique_ptr<VerifiedPreferenceStore> verifiedPrefs;
+  // After the store it writes its anchor to, so that it goes first.
+  std::unique_ptr<DeviceClock> deviceClock;
+  FrameDeviceClock* frameClock = nullptr;  // the headless one, told the frame time
+  std::unique_ptr<CheatResistantClock> trustedClock;
   std::unique_ptr<ResourceStore> resources;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Analytics> analytics;
@@ -227,7 +228,8 @@ struct GameRuntime::Impl {
   void startClock() {
     const CommonOptions& c = config.common;
     if (config.headless) {
-      auto frames = std::make_unique<FrameDeviceClock>(c.now.value_or(kHeadlessEpoch), c.uptime.value_or(kHeadlessUptime));
+      auto frames =
+          std::make_unique<FrameDeviceClock>(c.now.value_or(kHeadlessEpoch), c.uptime.value_or(kHeadlessUptime));
       frameClock = frames.get();
       deviceClock = std::move(frames);
     } else {

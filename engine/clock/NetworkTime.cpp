@@ -144,7 +144,7 @@ void HttpsDateSource::fetch(std::string url) {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);  // the headers are all it needs
+  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);    // the headers are all it needs
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // not on the main thread: no SIGALRM
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
@@ -186,7 +186,8 @@ std::optional<TimeAnswer> HttpsDateSource::poll() {
   std::optional<TimeAnswer> out = std::move(answer_);
   answer_.reset();
   // The server's time has gone on since it answered.
-  if (out && out->utc) *out->utc += std::chrono::duration<double>(std::chrono::steady_clock::now() - answeredAt_).count();
+  if (out && out->utc)
+    *out->utc += std::chrono::duration<double>(std::chrono::steady_clock::now() - answeredAt_).count();
   return out;
 }
 

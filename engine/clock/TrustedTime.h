@@ -15,8 +15,8 @@
 namespace engine {
 
 struct ClockAnchor {
-  double utc = 0;     // trusted time, seconds since the Unix epoch, UTC
-  double uptime = 0;  // the device's time since boot at that time
+  double utc = 0;      // trusted time, seconds since the Unix epoch, UTC
+  double uptime = 0;   // the device's time since boot at that time
   std::string bootId;  // empty: not known
   bool operator==(const ClockAnchor&) const = default;
 

@@ -14,10 +14,10 @@ using namespace vx::testing;
 TEST(TrustedClock, DailyCalendarOpensAfterARealDayNotAMovedClock) {
   struct Run {
     const char* what;
-    const char* now;  // the device's wall clock
-    double uptime;    // the device's time since boot
-    int gems;         // balance after the run
-    int day;          // "num_day" after the run
+    const char* now;   // the device's wall clock
+    double uptime;     // the device's time since boot
+    int gems;          // balance after the run
+    int day;           // "num_day" after the run
     const char* next;  // "next_reward_time" after the run
   };
   const Run runs[] = {
