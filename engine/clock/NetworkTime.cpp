@@ -131,7 +131,7 @@ HttpsDateSource::~HttpsDateSource() {
   if (worker_.joinable()) worker_.join();
 }
 
-void HttpsDateSource::fetch(std::string url) {
+void HttpsDateSource::fetch(const std::string& url) {
   CURL* curl = curl_easy_init();
   if (!curl) {
     finish({std::nullopt, "cannot start a request to the time server"});

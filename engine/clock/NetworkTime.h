@@ -47,7 +47,7 @@ class HttpsDateSource final : public TimeSource {
   bool requested() const { return worker_.joinable(); }
 
  private:
-  void fetch(std::string url);
+  void fetch(const std::string& url);
   void finish(TimeAnswer answer);
 
   std::mutex mutex_;
