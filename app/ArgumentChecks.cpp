@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <system_error>
 
@@ -39,7 +40,7 @@ std::optional<std::uint64_t> parseSeed(std::string_view text) {
 
 std::string formatNumber(double value) {
   std::ostringstream s;
-  s << value;
+  s << std::setprecision(15) << value;  // 3153600000, not 3.1536e+09
   return s.str();
 }
 

@@ -54,6 +54,9 @@ CLI::Validator seed() {
       "UINT in [0 - " + std::to_string(std::numeric_limits<std::uint64_t>::max()) + "]");
 }
 
+// A hundred years: more than any device stays up, and still exact in a double's milliseconds.
+constexpr double kMaxUptime = 3153600000;
+
 // An empty folder or file name would quietly mean "the default" further down.
 const CLI::Validator kNotEmpty(
     [](std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); }, "");
@@ -63,7 +66,9 @@ void addCommonOptions(CLI::App& cmd, CommonOptions& common, std::string& nowText
   cmd.add_option("--levels", common.levelsFile, "Level file to use instead of the shipped LevelsData")
       ->check(kNotEmpty);
   cmd.add_option("--seed", common.seed, "Seed of all randomness")->transform(seed());
-  cmd.add_option("--now", nowText, "Start the local clock at this time (YYYY-MM-DDTHH:MM:SS)");
+  cmd.add_option("--now", nowText, "The device's clock reads this local time at start (YYYY-MM-DDTHH:MM:SS)");
+  cmd.add_option("--uptime", common.uptime, "The device's time since boot at start, in seconds")
+      ->check(seconds(kMaxUptime));
   cmd.add_option("--lang", common.lang, "Language code (en, es; xx for pseudo-localisation)")->check(kNotEmpty);
   cmd.add_flag("--verbose", common.verbose, "Also write the log to standard error");
 }

@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <ctime>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -12,7 +11,10 @@
 #include "engine/alerts/NativeAlerts.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/clock/CheatResistantClock.h"
+#include "engine/clock/DeviceClock.h"
 #include "engine/clock/LocalClock.h"
+#include "engine/clock/NetworkTime.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -62,18 +64,11 @@ using namespace engine;
 
 namespace {
 
-// Headless runs start the local clock here unless --now says otherwise, so traces never
-// depend on the day they were made.
+// Headless runs start the device's wall clock here unless --now says otherwise, and its
+// time since boot at an hour unless --uptime does, so traces never depend on the day they
+// were made or on the machine.
 constexpr double kHeadlessEpoch = 1767268800;  // 2026-01-01T12:00:00
-
-double systemLocalNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  double frac = std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
-  return static_cast<double>(t + local.tm_gmtoff) + frac;
-}
+constexpr double kHeadlessUptime = 3600;
 
 }  // namespace
 
@@ -108,6 +103,10 @@ struct GameRuntime::Impl {
   bool firstFrame = true;
   std::unique_ptr<PreferenceStore> prefs;
   std::unique_ptr<VerifiedPreferenceStore> verifiedPrefs;
+  // After the store it writes its anchor to, so that it goes first.
+  std::unique_ptr<DeviceClock> deviceClock;
+  FrameDeviceClock* frameClock = nullptr;  // the headless one, told the frame time
+  std::unique_ptr<CheatResistantClock> trustedClock;
   std::unique_ptr<ResourceStore> resources;
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<Analytics> analytics;
@@ -126,7 +125,6 @@ struct GameRuntime::Impl {
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<LocalGameServices> gameServices;
   DeviceKeys keys;
-  double clockOrigin = 0;
 
   explicit Impl(const RuntimeConfig& c) : config(c), random(c.common.seed) {
     trace.setListener(config.traceListener);
@@ -222,12 +220,31 @@ struct GameRuntime::Impl {
     loop->addSystem(tweens.get());
     loop->addSystem(render.get());
 
-    clockOrigin = config.common.now ? *config.common.now : (config.headless ? kHeadlessEpoch : systemLocalNow());
-    clock.set(clockOrigin);
+    startClock();
 
     services.requireComplete();
     game::scenes::registerAll(*scenes);
     createPersistentObjects();
+  }
+
+  // The trusted clock over the device's: the OS's in the window (--now and --uptime held
+  // in real time), the frame time's headless. Only the window may ask the network, and
+  // not when the device's clock is given: the network would overrule it.
+  void startClock() {
+    const CommonOptions& c = config.common;
+    if (config.headless) {
+      auto frames =
+          std::make_unique<FrameDeviceClock>(c.now.value_or(kHeadlessEpoch), c.uptime.value_or(kHeadlessUptime));
+      frameClock = frames.get();
+      deviceClock = std::move(frames);
+    } else {
+      deviceClock = std::make_unique<SystemDeviceClock>(c.now, c.uptime);
+    }
+    trustedClock = std::make_unique<CheatResistantClock>(*verifiedPrefs, *deviceClock, clock);
+    trustedClock->start();
+    const char* url = std::getenv("VANTORIX_TIME_URL");
+    if (!config.headless && !c.now && !c.uptime && url && *url)
+      trustedClock->setTimeSource(std::make_unique<HttpsDateSource>(url));
   }
 
   // The canvas, and the platform packages as the desktop provides them: house ads (their
@@ -288,6 +305,7 @@ struct GameRuntime::Impl {
   ~Impl() {
     // Scenes first: their objects' last callbacks still reach every service.
     scenes.reset();
+    trustedClock->finish();
   }
 };
 
@@ -320,11 +338,9 @@ void GameRuntime::runFrame(float realDelta) {
     i.firstFrame = false;
     if (i.storageNotice && !i.anotherInstance) game::TellStorage(i.services, *i.storageNotice);
   }
-  if (i.config.headless) {
-    i.clock.set(i.clockOrigin + i.time.unscaledTime() + realDelta);
-  } else {
-    i.clock.set(systemLocalNow());
-  }
+  // Headless, the device's clocks run with the frames, this one included.
+  if (i.frameClock) i.frameClock->setElapsed(i.time.unscaledTime() + realDelta);
+  i.trustedClock->update();
   i.loop->runFrame(realDelta);
 }
 

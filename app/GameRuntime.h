@@ -1,7 +1,7 @@
 #pragma once
 // The composition root: owns every engine service and the game's scenes, for the window,
 // the headless tools and the tests alike. Headless runs get a null audio device, no
-// renderer, and a local clock that advances with the frame time.
+// renderer, and device clocks that advance with the frame time under the trusted clock.
 
 #include <filesystem>
 #include <memory>
@@ -64,7 +64,7 @@ class GameRuntime {
   engine::HouseAds& ads();
   const RuntimeConfig& config() const;
 
-  // Advances the local clock and runs one frame of the given real duration.
+  // Advances the trusted clock and runs one frame of the given real duration.
   void runFrame(float realDelta);
   // Loads a scene at once (start-up); false for an unknown name.
   bool loadScene(const std::string& name);

@@ -16,8 +16,9 @@ struct CommonOptions {
   std::filesystem::path dataDir;  // empty: the platform's per-user data folder
   std::optional<std::filesystem::path> levelsFile;
   uint64_t seed = 1;
-  std::optional<double> now;  // local seconds since the epoch, from --now
-  std::string lang;           // empty: the language chosen in the settings, else English
+  std::optional<double> now;     // the device's wall clock at start, local seconds since the epoch
+  std::optional<double> uptime;  // the device's time since boot at start, in seconds
+  std::string lang;              // empty: the language chosen in the settings, else English
   bool verbose = false;
   int level = 0;         // the window's level; 0: the first playable one
   bool endless = false;  // the window plays an Endless run instead of a level

@@ -1,7 +1,8 @@
 #pragma once
-// Local wall-clock time as the game sees it (start of a level, stored dates). The runtime
-// sets it every frame: from the OS clock in the window, from --now plus the frame time in
-// headless runs, so that traces stay the same from run to run.
+// Local wall-clock time as the game sees it (start of a level, stored dates). It is set
+// before every frame by the cheat-resistant clock (CheatResistantClock.h): trusted time,
+// which does not follow changes of the device's clock, plus the zone offset now. Bare test
+// engines set it themselves.
 
 namespace engine {
 

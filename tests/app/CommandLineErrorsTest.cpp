@@ -89,6 +89,10 @@ TEST(CommandLineErrors, EachEndsAtOnceWithOneLineAndItsExitCode) {
       {with({"--quit-after", "nan"}), 2, {"--quit-after: nan is not a number of seconds"}},
       {with({"--quit-after", "-inf"}), 2, {"--quit-after: -inf is not"}},
       {with({"screenshot", "--at", "nan", "--out", "{dir}/shot.png"}), 2, {"--at: nan is not a number of seconds"}},
+      {with({"simulate", "--uptime", "nan"}), 2, {"--uptime: nan is not a number of seconds from 0 to 3153600000"}},
+      {with({"simulate", "--uptime", "-1"}), 2, {"--uptime: -1 is not"}},
+      {with({"--uptime", "1e400"}), 2, {"--uptime: 1e400 is not"}},
+      {with({"screenshot", "--uptime", "0x10", "--out", "{dir}/shot.png"}), 2, {"--uptime: 0x10 is not"}},
       // Seeds and whole numbers: no wrap-around, no saturation, no octal or hex.
       {with({"simulate", "--seed", "99999999999999999999999"}),
        2,

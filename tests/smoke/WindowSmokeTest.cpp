@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../game/SimulateHarness.h"
+#include "engine/clock/DeviceClock.h"
+#include "engine/clock/TrustedTime.h"
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -39,7 +42,8 @@ std::string readAll(const fs::path& file) {
 }
 
 // The window with these input lines and arguments; the splash shows for 1.2 s.
-WindowRun runWindow(Simulator& sim, const std::vector<std::string>& lines, const std::string& args) {
+WindowRun runWindow(Simulator& sim, const std::vector<std::string>& lines, const std::string& args,
+                    const std::string& env = "") {
   fs::path input = sim.dir() / "input.jsonl";
   {
     std::ofstream script(input);
@@ -47,7 +51,7 @@ WindowRun runWindow(Simulator& sim, const std::vector<std::string>& lines, const
   }
   fs::path out = sim.dir() / "window.out";
   std::string cmd =
-      "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 720x1280x24' '" +
+      env + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 720x1280x24' '" +
       std::string(VX_VANTORIX_BIN) + "' --data-dir '" + sim.common.dataDir.string() + "' --levels '" +
       sim.common.levelsFile->string() + "' --play-input '" + input.string() + "' " + args + " > '" + out.string() +
       "' 2>&1";
@@ -98,4 +102,39 @@ TEST(WindowSmoke, SecondGameOnTheProfileShowsItsAlertAndLeaves) {
   EXPECT_EQ(r.exitCode, 3) << r.output;
   EXPECT_TRUE(contains(r.output, "another game is running with the data folder")) << r.output;
   EXPECT_FALSE(fs::exists(sim.common.dataDir / "prefs.db")) << "the second game opened the profile";
+}
+
+// --now and --uptime are the device's clocks for the whole run, advancing in real time
+// (the window once went back to the system's time after its first frame).
+TEST(WindowSmoke, GivenClocksHoldForTheWholeRun) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  Simulator sim;
+  oneLevel(sim);
+  WindowRun r = runWindow(sim, {}, "--now 2031-05-04T10:00:00 --uptime 1000 --quit-after 2");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  engine::PreferenceStore prefs(sim.common.dataDir / "prefs.db");
+  std::optional<engine::ClockAnchor> anchor = engine::decodeAnchor(prefs.getString("CLOCK_ANCHOR"));
+  ASSERT_TRUE(anchor) << prefs.getString("CLOCK_ANCHOR");
+  const double localAtEnd = anchor->utc + engine::zoneOffsetAt(anchor->utc);
+  const double localAtStart = *app::parseLocalDateTime("2031-05-04T10:00:00");
+  // The run lasted its 2 s, and less than the harness's time limit.
+  EXPECT_GE(localAtEnd - localAtStart, 2);
+  EXPECT_LT(localAtEnd - localAtStart, 120);
+  EXPECT_NEAR(anchor->uptime - 1000, localAtEnd - localAtStart, 0.01) << "both clocks ran alike";
+  EXPECT_TRUE(anchor->bootId.empty()) << "a given uptime is not this boot's";
+}
+
+// The time server is asked only over HTTPS; the refusal is one log line and play goes on.
+TEST(WindowSmoke, TimeServerOtherThanHttpsIsRefused) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  Simulator sim;
+  oneLevel(sim);
+  WindowRun r = runWindow(sim, {}, "--quit-after 1.5", "VANTORIX_TIME_URL=http://time.invalid/");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(contains(r.log, "the time server address uses http, not https; not asking it")) << r.log;
+  engine::PreferenceStore prefs(sim.common.dataDir / "prefs.db");
+  std::optional<engine::ClockAnchor> anchor = engine::decodeAnchor(prefs.getString("CLOCK_ANCHOR"));
+  ASSERT_TRUE(anchor) << "the boot-based clock goes on";
+  const bool bootIdKnown = fs::exists("/proc/sys/kernel/random/boot_id");
+  EXPECT_EQ(anchor->bootId.empty(), !bootIdKnown) << "the real boot's id, where there is one";
 }

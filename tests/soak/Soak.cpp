@@ -361,6 +361,10 @@ struct Session {
   app::SimulateOptions options;
   std::vector<std::string> script;
   bool aimed = false;  // the attempt's shots are aimed at the barrels
+  // The local time the game starts from: --now, but never before the time the folder's
+  // last session ended at (each headless run starts at the same time since boot, so it
+  // counts as a reboot, and the trusted clock does not go back after one).
+  double localStart = 0;
 };
 
 // The taps of a player who aims: from the barrel holding the bullet to the nearest plain
@@ -585,6 +589,7 @@ Session makeSession(Rng& r, const World& w, int number, Chain& chain, const fs::
                  : k < 93 ? r.real(2, 10) * kDay
                           : -r.real(0, 2) * kDay;
     s.common.now = std::floor(chain.clock + gap);
+    s.localStart = std::max(*s.common.now, chain.clock);
   } else {
     std::error_code ec;
     if (!chain.dataDir.empty()) fs::remove_all(chain.dataDir, ec);
@@ -594,6 +599,7 @@ Session makeSession(Rng& r, const World& w, int number, Chain& chain, const fs::
     chain.dataDir = s.dataDir;
     chain.length = 1;
     s.common.now = std::floor(kEpoch + r.real(0, 400) * kDay);
+    s.localStart = *s.common.now;
   }
   chain.session = number;
   s.common.dataDir = s.dataDir;
@@ -638,7 +644,7 @@ Session makeSession(Rng& r, const World& w, int number, Chain& chain, const fs::
   double seconds = r.chance(0.75) ? r.real(2, 4) : r.real(4, 8);
   s.script = makeScript(r, w, s, seconds);
   s.options.seconds = std::ceil(seconds * 10) / 10;
-  chain.clock = *s.common.now + *s.options.seconds;
+  chain.clock = s.localStart + *s.options.seconds;
   return s;
 }
 
@@ -788,7 +794,7 @@ int run(int argc, char** argv) {
     trouble.clear();
     Prefs is = readPrefs(s.dataDir, trouble);
     for (const std::string& t : trouble) violations.push_back("after the session: " + t);
-    vx::soak::SessionFacts facts{*s.common.now, s.options.mobile};
+    vx::soak::SessionFacts facts{s.localStart, s.options.mobile};
     vx::soak::CheckResult result = vx::soak::checkSession(was, is, trace, facts, world.rules);
     for (const std::string& v : result.violations) violations.push_back(v);
 

@@ -393,7 +393,7 @@ void Checker::finish(const Prefs& after, const std::optional<Json>& summary, int
     } else if (!stored) {
       check(false, k + " is gone from the store; " + (written_.contains(k) ? "its last write was " : "it was ") +
                        describe(*told));
-    } else {
+    } else if (!rules_.writtenAtEnd.contains(k)) {
       check(sameValue(*told, *stored), k + " is stored as " + describe(*stored) + ", but " +
                                            (written_.contains(k) ? "its last write was " : "it was ") +
                                            describe(*told));
@@ -443,6 +443,7 @@ Rules shippedRules(int levelCount, int characters, int trails, int backgrounds) 
   r.levelCount = levelCount;
   r.rewardedGrants = {2, 3};  // the free-gem video, the end panel's extra gems
   r.startupDefaults = {{"SfxVolumePreference", PrefValue(1.0f)}};
+  r.writtenAtEnd = {"CLOCK_ANCHOR"};
   r.languages = {"en", "es"};  // the settings' language buttons
   return r;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ struct Rules {
   // Defaults stored while the runtime is built, before simulate attaches its trace: such a
   // key may appear with this value and no traced write.
   std::map<std::string, engine::PrefValue, std::less<>> startupDefaults;
+  // Keys written once more as the runtime ends, after simulate has closed its trace (the
+  // clock's anchor): such a key may hold another value than its last traced write.
+  std::set<std::string, std::less<>> writtenAtEnd;
   std::vector<std::string> languages;  // the languages the settings can store
 };
 
