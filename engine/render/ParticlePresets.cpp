@@ -37,7 +37,7 @@ struct Look {
   float size, spin;
   BlendMode blend;
 };
-// One look per trail the store sells, in item order.
+// One look per trail the store sells, in item order; the count of trails is this table's.
 constexpr std::array<Look, 10> kLooks{{
     {"Sprites/Particles/glow", kGold, kOrange, 0.22f, 0, BlendMode::Additive},
     {"Sprites/Particles/bubble", kSky, kSky, 0.16f, 0, BlendMode::Alpha},
@@ -47,7 +47,8 @@ constexpr std::array<Look, 10> kLooks{{
     {"Sprites/Particles/confetti", kPurple, kGold, 0.14f, 360, BlendMode::Alpha},
     {"Sprites/Particles/smoke", kCream, Color::hex(0xb8c0d0), 0.24f, 40, BlendMode::Alpha},
     {"Sprites/Particles/spark", kPurple, kPink, 0.2f, 0, BlendMode::Additive},
-    {"Sprites/Particles/snowflake", Color::white(), kSky, 0.2f, 120, BlendMode::Alpha},
+    // Starts sky, not white: the store's cream slot shows a trail in its first colour.
+    {"Sprites/Particles/snowflake", kSky, Color::white(), 0.2f, 120, BlendMode::Alpha},
     {"Sprites/Particles/leaf", kGreen, kGold, 0.18f, 220, BlendMode::Alpha},
 }};
 

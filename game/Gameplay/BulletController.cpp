@@ -1,6 +1,5 @@
 #include "game/Gameplay/BulletController.h"
 
-
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

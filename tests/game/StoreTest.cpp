@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -280,8 +281,8 @@ TEST(Store, EveryItemOfEveryKindCanBeReachedAndEquipped) {
     for (const Json& e : r.events("pref"))
       if (e["key"] == p.key && (written.empty() || written.back() != e["value"].get<int>()))
         written.push_back(e["value"].get<int>());
-    std::vector<int> want;
-    for (int i = 0; i < n; ++i) want.push_back(i);
+    std::vector<int> want(n);
+    std::iota(want.begin(), want.end(), 0);
     want.push_back(0);
     want.push_back(last * kSlots);
     EXPECT_EQ(written, want);

@@ -152,11 +152,13 @@ TEST(RenderImage, StoreItemsMatchReference) {
   std::vector<std::string> backgrounds = resources.folder("Sprites/Backgrounds");
   std::vector<std::string> characters = resources.folder("BulletCharacters");
   for (std::size_t b = 0; b < backgrounds.size(); ++b) {
-    Vec2 at{-2.1f + (b % 4) * 1.4f, 3.75f - (b / 4) * 2.45f};
+    const auto row = static_cast<float>(b / 4);
+    Vec2 at{-2.1f + static_cast<float>(b % 4) * 1.4f, 3.75f - row * 2.45f};
     w.sprite(backgrounds[b], at, {1.3f, 2.3f}, 0, SortingLayer::Background, 1);
   }
   for (std::size_t c = 0; c < characters.size(); ++c) {
-    w.sprite(characters[c], {-2.4f + (c % 9) * 0.6f, -0.35f - (c / 9) * 0.62f}, {0.56f, 0.56f});
+    const auto row = static_cast<float>(c / 9);
+    w.sprite(characters[c], {-2.4f + static_cast<float>(c % 9) * 0.6f, -0.35f - row * 0.62f}, {0.56f, 0.56f});
     w.sprite(characters[c], {-2.56f + c * 0.32f, -1.7f}, {0.28f, 0.28f});
   }
   std::vector<GameObject*> bullets;
@@ -168,7 +170,8 @@ TEST(RenderImage, StoreItemsMatchReference) {
   }
   for (int i = 1; i <= 20; ++i) {
     for (std::size_t t = 0; t < bullets.size(); ++t) {
-      Vec2 start{t % 2 ? 0.35f : -2.45f, -2.5f - (t / 2) * 0.55f};
+      const auto row = static_cast<float>(t / 2);
+      Vec2 start{t % 2 ? 0.35f : -2.45f, -2.5f - row * 0.55f};
       bullets[t]->transform().setLocalPosition({start + Vec2{1.9f * i / 20, 0}, 0});
     }
     w.system->advanceParticles(1.0f / 60);
