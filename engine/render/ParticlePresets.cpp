@@ -31,27 +31,32 @@ ParticleSettings burst(const char* sprite, int count, float lifetime, FloatRange
 
 std::vector<GradientKey> fade(Color c) { return {{0, c}, {0.7f, c}, {1, c.withAlpha(0)}}; }
 
+struct Look {
+  const char* sprite;
+  Color from, to;
+  float size, spin;
+  BlendMode blend;
+};
+// One look per trail the store sells, in item order; the count of trails is this table's.
+constexpr std::array<Look, 10> kLooks{{
+    {"Sprites/Particles/glow", kGold, kOrange, 0.22f, 0, BlendMode::Additive},
+    {"Sprites/Particles/bubble", kSky, kSky, 0.16f, 0, BlendMode::Alpha},
+    {"Sprites/Particles/star", kGold, kCream, 0.2f, 180, BlendMode::Alpha},
+    {"Sprites/Particles/heart", kPink, kRed, 0.18f, 0, BlendMode::Alpha},
+    {"Sprites/Particles/diamond", kGreen, kSky, 0.16f, 90, BlendMode::Alpha},
+    {"Sprites/Particles/confetti", kPurple, kGold, 0.14f, 360, BlendMode::Alpha},
+    {"Sprites/Particles/smoke", kCream, Color::hex(0xb8c0d0), 0.24f, 40, BlendMode::Alpha},
+    {"Sprites/Particles/spark", kPurple, kPink, 0.2f, 0, BlendMode::Additive},
+    // Starts sky, not white: the store's cream slot shows a trail in its first colour.
+    {"Sprites/Particles/snowflake", kSky, Color::white(), 0.2f, 120, BlendMode::Alpha},
+    {"Sprites/Particles/leaf", kGreen, kGold, 0.18f, 220, BlendMode::Alpha},
+}};
+
 }  // namespace
 
-int bulletTrailCount() { return 8; }
+int bulletTrailCount() { return static_cast<int>(kLooks.size()); }
 
 ParticleSettings bulletTrail(int number) {
-  struct Look {
-    const char* sprite;
-    Color from, to;
-    float size, spin;
-    BlendMode blend;
-  };
-  static constexpr std::array<Look, 8> kLooks{{
-      {"Sprites/Particles/glow", kGold, kOrange, 0.22f, 0, BlendMode::Additive},
-      {"Sprites/Particles/bubble", kSky, kSky, 0.16f, 0, BlendMode::Alpha},
-      {"Sprites/Particles/star", kGold, kCream, 0.2f, 180, BlendMode::Alpha},
-      {"Sprites/Particles/heart", kPink, kRed, 0.18f, 0, BlendMode::Alpha},
-      {"Sprites/Particles/diamond", kGreen, kSky, 0.16f, 90, BlendMode::Alpha},
-      {"Sprites/Particles/confetti", kPurple, kGold, 0.14f, 360, BlendMode::Alpha},
-      {"Sprites/Particles/smoke", kCream, Color::hex(0xb8c0d0), 0.24f, 40, BlendMode::Alpha},
-      {"Sprites/Particles/spark", kPurple, kPink, 0.2f, 0, BlendMode::Additive},
-  }};
   const Look& l = kLooks[number >= 0 && number < bulletTrailCount() ? number : 0];
   ParticleSettings s;
   s.sprite = l.sprite;

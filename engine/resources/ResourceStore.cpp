@@ -1,5 +1,6 @@
 #include "engine/resources/ResourceStore.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -10,18 +11,41 @@ namespace fs = std::filesystem;
 
 ResourceStore::ResourceStore(fs::path root) : root_(std::move(root)) {}
 
+namespace {
+
+// A resource path names something under the root: not empty, not absolute, no "..".
+bool insideRoot(std::string_view resourcePath) {
+  fs::path rel(resourcePath);
+  if (resourcePath.empty() || rel.is_absolute()) return false;
+  return std::none_of(rel.begin(), rel.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+}  // namespace
+
 std::optional<fs::path> ResourceStore::find(std::string_view resourcePath,
                                             const std::vector<std::string>& extensions) const {
-  fs::path rel(resourcePath);
-  if (resourcePath.empty() || rel.is_absolute()) return std::nullopt;
-  for (const auto& part : rel)
-    if (part == "..") return std::nullopt;
+  if (!insideRoot(resourcePath)) return std::nullopt;
   for (const std::string& ext : extensions) {
     fs::path candidate = root_ / (std::string(resourcePath) + ext);
     std::error_code ec;
     if (fs::is_regular_file(candidate, ec)) return candidate;
   }
   return std::nullopt;
+}
+
+std::vector<std::string> ResourceStore::folder(std::string_view route) const {
+  std::vector<std::string> out;
+  while (route.ends_with('/')) route.remove_suffix(1);  // "BulletCharacters/" names the folder too
+  if (!insideRoot(route)) return out;
+  std::error_code ec;
+  fs::path dir = root_ / fs::path(route);
+  if (!fs::is_directory(dir, ec)) return out;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) out.push_back(std::string(route) + "/" + it->path().stem().string());
+  if (ec) logWarn("resources: cannot list \"" + std::string(route) + "\": " + ec.message());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 std::optional<std::string> ResourceStore::loadText(std::string_view name, std::size_t maxBytes) const {

@@ -30,6 +30,10 @@ class ResourceStore {
   // the path tries to leave the resource root.
   std::optional<std::filesystem::path> find(std::string_view resourcePath,
                                             const std::vector<std::string>& extensions) const;
+  // The assets of a folder as resource paths in name order ("BulletCharacters/000", ...):
+  // one per name whatever its format, so 000.svg beside 000.png is one item. A missing
+  // folder holds none; one that cannot be read whole logs a line and gives what was read.
+  std::vector<std::string> folder(std::string_view route) const;
 
   // A text asset by name (".txt", ".json" or no extension), at most `maxBytes` long.
   // Absent or unreadable: none and a log line.

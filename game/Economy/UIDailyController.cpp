@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,19 +39,13 @@ void storeInt(const Services& s, const std::string& key, int value) {
   if (s.verifiedPrefs) s.verifiedPrefs->setInt(key, value);
 }
 
-int countSprites(const Services& s, const std::string& route) {
-  if (!s.resources) return 0;
-  std::error_code ec;
-  int n = 0;
-  for (std::filesystem::directory_iterator it(s.resources->root() / route, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) ++n;
-  if (ec) logWarn("daily: cannot list '" + route + "': " + ec.message());
-  return n;
-}
-
 }  // namespace
 
-void UIDailyController::awake() { totalSkins = countSprites(services(), spriteRoute); }
+void UIDailyController::awake() {
+  // Counted as the store's character page lists them, so both agree on the items.
+  if (const ResourceStore* resources = services().resources)
+    totalSkins = static_cast<int>(resources->folder(spriteRoute).size());
+}
 
 void UIDailyController::onEnable() {
   if (plainInt(services(), "MaxLevelSolved") < kFirstOfferedLevel) {

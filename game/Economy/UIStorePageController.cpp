@@ -1,9 +1,5 @@
 #include "game/Economy/UIStorePageController.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -29,21 +25,6 @@ namespace {
 
 void playCue(Sound SoundManager::*cue) {
   if (SoundManager* s = SoundManager::Instance()) s->PlaySound(s->*cue);
-}
-
-// The sprites of a resource folder, as resource paths in name order ("BulletCharacters/000").
-std::vector<std::string> spritesIn(const ResourceStore* resources, const std::string& route) {
-  std::vector<std::string> out;
-  if (!resources) return out;
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path folder = resources->root() / route;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) out.push_back(route + "/" + it->path().stem().string());
-  if (ec) logWarn("store: cannot list the items of '" + route + "': " + ec.message());
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());  // one item per name, whatever its format
-  return out;
 }
 
 }  // namespace
@@ -81,7 +62,7 @@ void UIStorePageController::loadItems() {
     // The trail templates are the particle presets, numbered like their items.
     for (int i = 0; i < particles::bulletTrailCount(); ++i) particleSystems.push_back(particles::bulletTrail(i));
   } else {
-    images = spritesIn(services().resources, resourcesRoute);
+    if (const ResourceStore* resources = services().resources) images = resources->folder(resourcesRoute);
   }
   if (itemCount() == 0) logWarn("store: no items under '" + resourcesRoute + "'");
 }

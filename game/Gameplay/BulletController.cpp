@@ -1,7 +1,5 @@
 #include "game/Gameplay/BulletController.h"
 
-#include <cstdio>
-
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,6 +8,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/time/Time.h"
+#include "game/Economy/StoreItems.h"
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/common/PlayView.h"
@@ -33,12 +32,11 @@ void BulletController::awake() {
   VerifiedPreferenceStore& verified = *services().verifiedPrefs;
   if (!prefs.hasKey("Char_0")) verified.setInt("Char_0", 1);
   if (!prefs.hasKey("Char")) verified.setInt("Char", 0);
-  int character = verified.getInt("Char", 0);
-  if (GameObject* image = characterImage.get()) {
-    char path[40];
-    std::snprintf(path, sizeof path, "BulletCharacters/%03d", character);
-    if (auto* sprite = image->getComponent<SpriteRenderer>()) sprite->setSprite(path);
-  }
+  int character = StoreItems::equipped(verified.getInt("Char", 0),
+                                       StoreItems::count(services(), StoreItems::kCharacterRoute), "Char");
+  if (GameObject* image = characterImage.get())
+    if (auto* sprite = image->getComponent<SpriteRenderer>())
+      sprite->setSprite(StoreItems::path(StoreItems::kCharacterRoute, character));
 }
 
 void BulletController::start() {

@@ -1,7 +1,5 @@
 #include "game/Gameplay/BulletTrailController.h"
 
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
@@ -9,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
+#include "game/Economy/StoreItems.h"
 
 namespace game {
 
@@ -18,10 +17,9 @@ void BulletTrailController::awake() {
   PreferenceStore* prefs = services().prefs;
   VerifiedPreferenceStore* verified = services().verifiedPrefs;
   if (prefs && verified && !prefs->hasKey(BULLETTRAIL)) verified->setInt(BULLETTRAIL, 0);
-  int number = verified ? verified->getInt(BULLETTRAIL, 0) : 0;
-  char path[48];
-  std::snprintf(path, sizeof path, "%s/%03d", RESOURCES_BULLETTRAIL.c_str(), number);
-  GameObject& effect = scene().createObject(path);
+  int number =
+      StoreItems::equipped(verified ? verified->getInt(BULLETTRAIL, 0) : 0, particles::bulletTrailCount(), BULLETTRAIL);
+  GameObject& effect = scene().createObject(StoreItems::path(RESOURCES_BULLETTRAIL, number));
   effect.transform().setPosition(transform().position());
   ParticleSystem& ps = effect.addComponent<ParticleSystem>(particles::bulletTrail(number));
   effect.transform().setParent(&transform(), true);

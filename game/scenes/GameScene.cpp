@@ -2,13 +2,13 @@
 // receiver, the bullet-time controller and the Endless spawn points, the trail owner,
 // effect pools and effects, the wall set of the wall event, and the HUD.
 
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Services.h"
 #include "engine/kit/CameraShake.h"
 #include "engine/kit/ObjectPool.h"
 #include "engine/physics/Collider2D.h"
@@ -17,6 +17,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/PreferenceStore.h"
+#include "game/Economy/StoreItems.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Gameplay/GameManager.h"
@@ -66,13 +67,11 @@ void addSpawnPoints(GameObject& manager) {
 
 // The background bought and equipped in the store; the first one on a fresh install.
 std::string equippedBackground(Scene& s) {
-  constexpr int kBackgrounds = 3;
-  PreferenceStore* prefs = s.services().prefs;
-  int n = prefs ? prefs->getInt("Background", 0) : 0;
-  if (n < 0 || n >= kBackgrounds) n = 0;
-  char path[40];
-  std::snprintf(path, sizeof path, "Sprites/Backgrounds/%03d", n);
-  return path;
+  const Services& services = s.services();
+  int stored = services.prefs ? services.prefs->getInt(StoreItems::kBackgroundKey, 0) : 0;
+  int n = StoreItems::equipped(stored, StoreItems::count(services, StoreItems::kBackgroundRoute),
+                               StoreItems::kBackgroundKey);
+  return StoreItems::path(StoreItems::kBackgroundRoute, n);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiAnimation.h"
 #include "game/Economy/GemsCounter.h"
+#include "game/Economy/StoreItems.h"
 #include "game/Economy/StoreSlot.h"
 #include "game/Economy/UIButtonPageEnabler.h"
 #include "game/Economy/UIStoreController.h"
@@ -31,8 +32,9 @@ namespace pal = hud::palette;
 namespace {
 
 constexpr const char* kGem = "Sprites/gem";
-// Two columns of three: twelve characters fill two sub-pages, eight trails two, three
-// backgrounds one.
+// Two columns of three. An item count that is a multiple of six would leave the last
+// sub-page empty (turning always offers one past the full ones): sixteen characters make
+// three sub-pages, ten trails two and eight backgrounds two.
 constexpr int kColumns = 2;
 constexpr int kRows = 3;
 constexpr Vec2 kSlotSize{400, 290};
@@ -181,10 +183,10 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
       hud::label(hud::box(gems, "StoreGemsText", {1, 0.5f}, {130, 64}, {-80, 0}), "0", 52, pal::ink, true);
 
   const PageSetup setups[] = {
-      {"CharacterPage", eItemStoreType::Character, "BulletCharacters", "Char", 10},
+      {"CharacterPage", eItemStoreType::Character, StoreItems::kCharacterRoute, "Char", 10},
       {"TrailPage", eItemStoreType::Trail, BulletTrailController::RESOURCES_BULLETTRAIL.c_str(),
        BulletTrailController::BULLETTRAIL.c_str(), 10},
-      {"BackgroundPage", eItemStoreType::Background, "Sprites/Backgrounds", "Background", 20},
+      {"BackgroundPage", eItemStoreType::Background, StoreItems::kBackgroundRoute, StoreItems::kBackgroundKey, 20},
   };
   for (const PageSetup& setup : setups) store.pageControllers.emplace_back(&page(box, setup));
 

@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Barrels/CanvasBurst.h"
@@ -28,6 +29,11 @@
 using namespace vx::testing;
 
 namespace {
+
+// The characters the game ships: every one of them can be a daily reward.
+int shippedCharacters() {
+  return static_cast<int>(engine::ResourceStore(app::shippedResourceRoot()).folder("BulletCharacters").size());
+}
 
 double at(const char* localTime) {
   auto t = app::parseLocalDateTime(localTime);
@@ -122,8 +128,10 @@ TEST(DailyRewards, CharacterDayAndWeekWrap) {
     std::vector<int> locked;  // characters not owned
     int wantDay, wantWeek, gems;
   };
+  const int characters = shippedCharacters();
   const Case cases[] = {
       {"character day, three locked", 5, 0, {3, 5, 7}, 6, 0, 0},
+      {"character day, only the newest locked", 5, 0, {characters - 1}, 6, 0, 0},
       {"character day, all owned", 5, 1, {}, 6, 1, 0},
       {"last day of the last week", 6, 1, {}, 0, 0, 30},
   };
@@ -132,7 +140,7 @@ TEST(DailyRewards, CharacterDayAndWeekWrap) {
     Simulator sim;
     std::map<std::string, int> ints{
         {"MaxLevelSolved", 9}, {"enable_reward", 1}, {"num_day", c.day}, {"num_week", c.week}};
-    for (int id = 0; id < 12; ++id)
+    for (int id = 0; id < characters; ++id)
       if (std::find(c.locked.begin(), c.locked.end(), id) == c.locked.end()) ints["Char_" + std::to_string(id)] = 1;
     seedPrefs(sim, {{"next_reward_time", "2026-03-01 09:00:00"}}, ints);
     SimRun r = visit(sim, "2026-03-02T12:00", openAndClaim());
@@ -149,7 +157,7 @@ TEST(DailyRewards, CharacterDayAndWeekWrap) {
 TEST(DailyRewards, RevealShowsTheUnlockedCharacter) {
   MenuRun m;
   std::map<std::string, int> ints{{"MaxLevelSolved", 9}, {"enable_reward", 1}, {"num_day", 5}, {"num_week", 0}};
-  for (int id = 0; id < 12; ++id)
+  for (int id = 0; id < shippedCharacters(); ++id)
     if (id != 7) ints["Char_" + std::to_string(id)] = 1;
   seedPrefs(m.sim, {{"next_reward_time", "2026-03-01 09:00:00"}}, ints);
   m.start("2026-03-02T12:00");

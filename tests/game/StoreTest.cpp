@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputRouter.h"
+#include "engine/render/ParticlePresets.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Gameplay/GameManager.h"
@@ -29,8 +35,8 @@ std::vector<std::string> oneLevel() {
   return {levelRecord(1, {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 0, .pos = {0, 2}}})};
 }
 
-// Clicks half a second apart from t = 0.5, then a dump at the end.
-SimRun runStore(Simulator& sim, const std::vector<std::string>& clicks, double after = 0.5) {
+// Clicks `spacing` seconds apart from t = 0.5, then a dump at the end.
+SimRun runStore(Simulator& sim, const std::vector<std::string>& clicks, double after = 0.5, double spacing = 0.5) {
   app::SimulateOptions o;
   o.scene = "FirstScene";
   o.level = 0;
@@ -38,7 +44,7 @@ SimRun runStore(Simulator& sim, const std::vector<std::string>& clicks, double a
   double t = 0.5;
   for (const std::string& c : clicks) {
     input.push_back(click(t, c));
-    t += 0.5;
+    t += spacing;
   }
   o.seconds = t + after;
   o.dumpAt = {t + after - 0.05};
@@ -61,6 +67,20 @@ std::map<std::string, bool> slotParts(const SimRun& r) {
 }
 
 bool exists(const SimRun& r, const std::string& key) { return r.prefInt(key, -1) != -1; }
+
+enum class Kind { Character, Trail, Background };
+
+// The items the game ships of a kind, counted from its folder (or the trail table), not
+// from the store that is being tested.
+int shippedItems(Kind kind) {
+  engine::ResourceStore resources(app::shippedResourceRoot());
+  switch (kind) {
+    case Kind::Character: return static_cast<int>(resources.folder("BulletCharacters").size());
+    case Kind::Trail: return engine::particles::bulletTrailCount();
+    case Kind::Background: return static_cast<int>(resources.folder("Sprites/Backgrounds").size());
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -194,14 +214,15 @@ TEST(Store, FreshInstallOwnsAndEquipsItemZeroOfEveryKind) {
   EXPECT_TRUE(parts["BackgroundPage/StoreSlot_0/equipImage"]);
   EXPECT_FALSE(parts["BackgroundPage/StoreSlot_0/purchaseInfo"]);
   EXPECT_TRUE(parts["BackgroundPage/StoreSlot_1/purchaseInfo"]);
-  // Three backgrounds in six slots: the rest are empty.
-  EXPECT_TRUE(parts["BackgroundPage/StoreSlot_2/itemImage"]);
-  EXPECT_FALSE(parts["BackgroundPage/StoreSlot_3/itemImage"]);
-  EXPECT_FALSE(parts["BackgroundPage/StoreSlot_3/purchaseInfo"]);
+  // Eight backgrounds fill the first sub-page; the empty slots of a sub-page are checked
+  // with the turning.
+  EXPECT_TRUE(parts["BackgroundPage/StoreSlot_5/itemImage"]);
+  EXPECT_TRUE(parts["BackgroundPage/StoreSlot_5/purchaseInfo"]);
 }
 
 TEST(Store, SubPagesWrapBothWays) {
-  // Twelve characters in six slots: sub-pages 0, 1 and an empty 2.
+  // Seventeen characters in six slots: sub-pages 0, 1 and a last one with five.
+  ASSERT_EQ(shippedItems(Kind::Character), 17) << "the cases below count on the shipped characters";
   struct Case {
     const char* name;
     std::vector<std::string> turns;
@@ -210,9 +231,9 @@ TEST(Store, SubPagesWrapBothWays) {
   };
   const Case cases[] = {
       {"one right", {"btnTurnRight"}, true, true},
-      {"two right: the empty last sub-page", {"btnTurnRight", "btnTurnRight"}, false, false},
+      {"two right: the last sub-page, one slot short", {"btnTurnRight", "btnTurnRight"}, true, false},
       {"three right wraps to the first", {"btnTurnRight", "btnTurnRight", "btnTurnRight"}, true, true},
-      {"left from the first: the last", {"btnTurnLeft"}, false, false},
+      {"left from the first: the last", {"btnTurnLeft"}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,6 +243,55 @@ TEST(Store, SubPagesWrapBothWays) {
     auto parts = slotParts(runStore(sim, clicks));
     EXPECT_EQ(parts["CharacterPage/StoreSlot_0/itemImage"], c.firstSlotShown);
     EXPECT_EQ(parts["CharacterPage/StoreSlot_5/itemImage"], c.sixthSlotShown);
+    // Nothing is for sale in an empty slot.
+    EXPECT_EQ(parts["CharacterPage/StoreSlot_5/purchaseInfo"], c.sixthSlotShown);
+  }
+}
+
+TEST(Store, EveryItemOfEveryKindCanBeReachedAndEquipped) {
+  // Everything owned; each slot of each sub-page tapped in turn, then one turn past the last
+  // (back to the first) and one turn left from the first (to the last). The equip writes
+  // must name every item once, in order: a miscounted folder or table shows as a gap, an
+  // extra index or a sub-page without items.
+  constexpr int kSlots = 6;
+  struct Page {
+    Kind kind;
+    const char* tab;
+    const char* key;
+  };
+  const Page pages[] = {{Kind::Character, "CharacterTab", "Char"},
+                        {Kind::Trail, "TrailTab", "Trail"},
+                        {Kind::Background, "BackgroundTab", "Background"}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.key);
+    const int n = shippedItems(p.kind);
+    ASSERT_GT(n, 0);
+    const int last = n / kSlots;  // the sub-page turning reaches before it wraps
+    EXPECT_GT(n - last * kSlots, 0) << "the last sub-page would show only empty slots";
+    std::map<std::string, int> owned;
+    for (int i = 0; i < n; ++i) owned[std::string(p.key) + "_" + std::to_string(i)] = 1;
+    Simulator sim;
+    seedPrefs(sim, {}, owned);
+    std::vector<std::string> clicks{"btnStore", p.tab};
+    for (int page = 0; page <= last; ++page) {
+      for (int j = 0; j < kSlots; ++j) clicks.push_back("StoreSlot_" + std::to_string(j));
+      clicks.emplace_back("btnTurnRight");
+    }
+    clicks.emplace_back("StoreSlot_0");  // wrapped to the first sub-page
+    clicks.emplace_back("btnTurnLeft");
+    clicks.emplace_back("StoreSlot_0");  // the last sub-page
+    SimRun r = runStore(sim, clicks, 0.3, 0.3);
+
+    std::vector<int> written;
+    for (const Json& e : r.events("pref"))
+      if (e["key"] == p.key && (written.empty() || written.back() != e["value"].get<int>()))
+        written.push_back(e["value"].get<int>());
+    std::vector<int> want(n);
+    std::iota(want.begin(), want.end(), 0);
+    want.push_back(0);
+    want.push_back(last * kSlots);
+    EXPECT_EQ(written, want);
+    EXPECT_EQ(r.soundCount("cashSound"), 0);
   }
 }
 
@@ -272,4 +342,54 @@ TEST(Store, TheBoughtCharacterFliesAsTheBullet) {
   auto* sprite = character->getComponent<engine::SpriteRenderer>();
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->sprite(), "BulletCharacters/005");
+}
+
+TEST(Store, ThePlaySceneWearsTheEquippedItemOfEveryIndex) {
+  // Each stored choice of each kind, and numbers past the end or below 0 (an edited or
+  // damaged profile): the picture is the chosen item, else item 0, never a missing one.
+  const int characters = shippedItems(Kind::Character);
+  const int trails = shippedItems(Kind::Trail);
+  const int backgrounds = shippedItems(Kind::Background);
+  std::vector<int> stored{-1, 99};
+  for (int i = 0; i < std::max({characters, trails, backgrounds}) + 1; ++i) stored.push_back(i);
+  auto item = [](const char* route, int index, int count) {
+    char path[48];
+    std::snprintf(path, sizeof path, "%s/%03d", route, index >= 0 && index < count ? index : 0);
+    return std::string(path);
+  };
+  engine::ScopedLogSink quiet{[](engine::LogLevel, std::string_view) {}};
+  for (int n : stored) {
+    SCOPED_TRACE(n);
+    Simulator sim;
+    sim.setLevels(oneLevel());
+    seedPrefs(sim, {}, {{"Char", n}, {"Trail", n}, {"Background", n}});
+    game::GameManager::levelLoaded = 1;
+    game::GameManager::gameMode = game::GameMode::Quest;
+    game::GameManager::rewardType = game::GameRewardType::OnlyCoin;
+    app::RuntimeConfig config;
+    config.common = sim.common;
+    auto rt = std::make_unique<app::GameRuntime>(config);
+    ASSERT_TRUE(rt->loadScene("GameScene"));
+    for (int f = 0; f < 60; ++f) rt->runFrame(1.0f / 60);
+    engine::Vec2 v = game::PlayView::worldToViewport({0, 0});
+    rt->input().press({v.x * 1080.0f, (1.0f - v.y) * 1920.0f});
+    rt->input().release({v.x * 1080.0f, (1.0f - v.y) * 1920.0f});
+    for (int f = 0; f < 3; ++f) rt->runFrame(1.0f / 60);
+
+    std::string background, character, trail, trailSprite;
+    rt->scenes().activeScene()->forEachObject([&](engine::GameObject& o) {
+      const engine::Transform* parent = o.transform().parent();
+      if (o.name() == "Background") background = o.getComponent<engine::SpriteRenderer>()->sprite();
+      if (o.name() == "Character" && parent && parent->gameObject().name() == "Bullet")
+        character = o.getComponent<engine::SpriteRenderer>()->sprite();
+      if (auto* ps = o.getComponent<engine::ParticleSystem>(); ps && o.name().starts_with("BulletTrails/")) {
+        trail = o.name();
+        trailSprite = ps->settings.sprite;
+      }
+    });
+    EXPECT_EQ(background, item("Sprites/Backgrounds", n, backgrounds));
+    EXPECT_EQ(character, item("BulletCharacters", n, characters));
+    EXPECT_EQ(trail, item("BulletTrails", n, trails));
+    EXPECT_EQ(trailSprite, engine::particles::bulletTrail(n >= 0 && n < trails ? n : 0).sprite);
+  }
 }

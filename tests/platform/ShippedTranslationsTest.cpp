@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ParticlePresets.h"
 #include "engine/text/Localization.h"
 #include "engine/text/PseudoLocale.h"
 #include "tests/core/LogCapture.h"
@@ -101,7 +102,7 @@ TEST_F(Shipped, HasEveryTermTheGameShowsWithTheSameTokensInEachLanguage) {
     int count;
   };
   const Kind kinds[] = {{"Character", filesIn(kResources / "BulletCharacters")},
-                        {"Trail", 8},
+                        {"Trail", particles::bulletTrailCount()},
                         {"Background", filesIn(kResources / "Sprites" / "Backgrounds")}};
   for (const Kind& k : kinds) {
     EXPECT_GT(k.count, 0) << k.name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/resources/ResourceStore.h"
 
 namespace engine {
 namespace {
@@ -137,6 +140,63 @@ TEST(RenderImage, GalleryOfAllArtMatchesReference) {
   w.draw();
   auto diff = testing::compareWithReference(*w.renderer, "gallery");
   EXPECT_TRUE(diff.ok) << diff.message;
+}
+
+// Every store item as the folders and the trail table hold them: the backgrounds as
+// thumbnails, the characters twice their size and at their true size, and each trail behind
+// a bullet that has flown for a third of a second.
+TEST(RenderImage, StoreItemsMatchReference) {
+  RenderWorld w(540, 960);
+  ASSERT_TRUE(w.renderer);
+  ResourceStore resources(testing::resourceRoot());
+  std::vector<std::string> backgrounds = resources.folder("Sprites/Backgrounds");
+  std::vector<std::string> characters = resources.folder("BulletCharacters");
+  for (std::size_t b = 0; b < backgrounds.size(); ++b) {
+    const auto row = static_cast<float>(b / 4);
+    Vec2 at{-2.1f + static_cast<float>(b % 4) * 1.4f, 3.75f - row * 2.45f};
+    w.sprite(backgrounds[b], at, {1.3f, 2.3f}, 0, SortingLayer::Background, 1);
+  }
+  for (std::size_t c = 0; c < characters.size(); ++c) {
+    const auto row = static_cast<float>(c / 9);
+    w.sprite(characters[c], {-2.4f + static_cast<float>(c % 9) * 0.6f, -0.35f - row * 0.62f}, {0.56f, 0.56f});
+    w.sprite(characters[c], {-2.56f + c * 0.32f, -1.7f}, {0.28f, 0.28f});
+  }
+  std::vector<GameObject*> bullets;
+  for (int t = 0; t < particles::bulletTrailCount(); ++t) {
+    auto& bullet = w.sprite(characters.empty() ? "" : characters[t % characters.size()], {0, 0}, {0.28f, 0.28f});
+    auto& trail = w.scene().createObject("trail", &bullet.transform());
+    trail.addComponent<ParticleSystem>(particles::bulletTrail(t)).setEmissionRate(30);
+    bullets.push_back(&bullet);
+  }
+  for (int i = 1; i <= 20; ++i) {
+    for (std::size_t t = 0; t < bullets.size(); ++t) {
+      const auto row = static_cast<float>(t / 2);
+      Vec2 start{t % 2 ? 0.35f : -2.45f, -2.5f - row * 0.55f};
+      bullets[t]->transform().setLocalPosition({start + Vec2{1.9f * i / 20, 0}, 0});
+    }
+    w.system->advanceParticles(1.0f / 60);
+  }
+  w.draw();
+  auto diff = testing::compareWithReference(*w.renderer, "store_items");
+  EXPECT_TRUE(diff.ok) << diff.message;
+}
+
+// Our SVG reader takes a bare number in a bounding-box gradient as user units, so
+// x2="1" ends the gradient one unit in and paints the whole shape in the last stop.
+TEST(RenderImage, ShippedGradientsGiveTheirCoordinatesInPercent) {
+  const std::regex gradient(R"(<(linear|radial)Gradient[^>]*>)");
+  const std::regex bare(R"(\s(x1|y1|x2|y2|cx|cy|r|fx|fy)="[-0-9.]+")");
+  int checked = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(testing::resourceRoot())) {
+    if (e.path().extension() != ".svg") continue;
+    std::string text = readFile(e.path()).value_or("");
+    for (std::sregex_iterator it(text.begin(), text.end(), gradient), end; it != end; ++it, ++checked) {
+      std::string tag = it->str();
+      if (tag.find("userSpaceOnUse") != std::string::npos) continue;
+      EXPECT_FALSE(std::regex_search(tag, bare)) << e.path().string() << ": " << tag;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(RenderImage, CanvasDrawingMatchesReference) {
