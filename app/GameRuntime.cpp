@@ -284,6 +284,9 @@ struct GameRuntime::Impl {
       if (ok) game::Achievements::CheckStoredProgress(services);
     });
     services.gameServices = gameServices.get();
+    // The window signs in at start, as a phone's game services do at launch, so the menu's
+    // buttons open their screens at the first tap. Headless runs leave it to that tap.
+    if (!config.headless) gameServices->initialize();
     services.keys = &keys;
     services.isMobilePlatform = config.mobile;
   }
