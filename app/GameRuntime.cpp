@@ -23,6 +23,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
+#include "engine/notifications/DesktopNotifications.h"
+#include "engine/notifications/LocalNotifications.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -43,6 +45,7 @@
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
+#include "game/Levels/TimeGemsController.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Monetisation/HouseAdOverlay.h"
 #include "game/Screens/AlertOverlay.h"
@@ -122,6 +125,7 @@ struct GameRuntime::Impl {
   std::unique_ptr<DesktopAlerts> alerts;
   std::unique_ptr<DesktopScreenshotShare> share;
   std::unique_ptr<Haptics> haptics;
+  std::unique_ptr<LocalNotifications> notifications;
   DeviceKeys keys;
   double clockOrigin = 0;
 
@@ -212,6 +216,7 @@ struct GameRuntime::Impl {
     loop->addSystem(&keys);
     loop->addSystem(input.get());
     loop->addSystem(ads.get());
+    loop->addSystem(notifications.get());
     loop->addSystem(physics.get());
     loop->addSystem(routines.get());
     loop->addSystem(tweens.get());
@@ -254,17 +259,29 @@ struct GameRuntime::Impl {
     services.ads = ads.get();
     services.alerts = alerts.get();
     services.share = share.get();
+    // Only the window reaches the desktop's notifications; a game refused the data folder
+    // must not stop the timers of the one that holds it.
+    std::unique_ptr<NotificationBackend> shown;
+    if (config.headless || anotherInstance) {
+      shown = std::make_unique<NullNotificationBackend>();
+    } else {
+      shown = std::make_unique<DesktopNotificationBackend>(dataDir);
+    }
+    notifications = std::make_unique<LocalNotifications>(*prefs, clock, std::move(shown), &trace);
     services.haptics = haptics.get();
+    services.notifications = notifications.get();
     services.keys = &keys;
     services.isMobilePlatform = config.mobile;
   }
 
-  // The managers that live for the whole run, and the overlays of the platform packages.
+  // The managers that live for the whole run (the sound manager holds the gem-level
+  // controller), and the overlays of the platform packages.
   void createPersistentObjects() {
     Scene& keep = scenes->persistentScene();
     keep.build([&](Scene& s) {
       GameObject& sound = s.createObject("SoundManager");
-      sound.addComponent<game::SoundManager>();
+      auto& soundManager = sound.addComponent<game::SoundManager>();
+      soundManager.gemsController = &s.createObject("TimeGemsController").addComponent<game::TimeGemsController>();
       if (!game::TransitionScreen::Instance()) game::TransitionScreen::Build(s.createObject("TransitionScreen"));
       s.createObject("AdDisplayer").addComponent<game::AdDisplayer>();
       game::HouseAdOverlay::Build(s.createObject("HouseAdOverlay"), *ads);

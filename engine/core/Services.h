@@ -33,6 +33,7 @@ class AdMediation;
 class NativeAlerts;
 class ScreenshotShare;
 class Haptics;
+class LocalNotifications;
 class DeviceKeys;
 class UiSystem;
 class Application;
@@ -64,11 +65,12 @@ struct Services {
   LocalClock* clock = nullptr;
   Application* app = nullptr;
   // The platform's packages: the ad SDK, native alerts, screenshot and share, haptics,
-  // the device keys, and whether the run behaves as on a phone.
+  // local notifications, the device keys, and whether the run behaves as on a phone.
   AdMediation* ads = nullptr;
   NativeAlerts* alerts = nullptr;
   ScreenshotShare* share = nullptr;
   Haptics* haptics = nullptr;
+  LocalNotifications* notifications = nullptr;
   DeviceKeys* keys = nullptr;
   bool isMobilePlatform = false;
   // The canvas system; it sets this itself while it exists.
@@ -77,7 +79,8 @@ struct Services {
   void requireComplete() const {
     const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
                              resources, trace,  random,   audio,   analytics, localization, clock,
-                             ads,       alerts, share,    haptics, keys,      ui,           app};
+                             ads,       alerts, share,    haptics, keys,      ui,           app,
+                             notifications};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
   }
 
