@@ -79,9 +79,9 @@ struct Services {
   void requireComplete() const {
     const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
                              resources, trace,  random,   audio,   analytics, localization, clock,
-                             ads,       alerts, share,    haptics, keys,      ui,           app,
-                             notifications};
+                             ads,       alerts, share,    haptics, keys,      ui,           app};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
+    VX_ASSERT(notifications != nullptr, "every service is wired before the first scene");
   }
 
   std::vector<LifecycleObserver*> observers;

@@ -74,8 +74,9 @@ bool DesktopNotificationBackend::timersAvailable() {
   timers_ = runner_->run({"systemd-run", "--version"}) == 0 && runner_->run({"notify-send", "--version"}) == 0 &&
             runner_->run({"systemctl", "--user", "--quiet", "show-environment"}) == 0;
   if (!*timers_)
-    logInfo("notifications: no user service manager with systemd-run and notify-send; notifications are shown "
-            "only while the game runs");
+    logInfo(
+        "notifications: no user service manager with systemd-run and notify-send; notifications are shown "
+        "only while the game runs");
   return *timers_;
 }
 
@@ -88,10 +89,10 @@ bool DesktopNotificationBackend::arm(const LocalNotification& n, double now) {
   // The calendar is read in the device's zone, which wall-clock local seconds already are.
   const std::string when = notification_list::formatLocalTime(std::ceil(wallAt), ' ');
   // Titles and bodies are arguments of their own after "--": never options, never a command.
-  const int status = runner_->run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
-                                   "--description=Vantorix notification", "--on-calendar=" + when,
-                                   "--timer-property=AccuracySec=1s", "--", "notify-send", "--app-name=Vantorix",
-                                   "--category=" + n.category, "--", n.title, n.body});
+  const int status =
+      runner_->run({"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
+                    "--description=Vantorix notification", "--on-calendar=" + when, "--timer-property=AccuracySec=1s",
+                    "--", "notify-send", "--app-name=Vantorix", "--category=" + n.category, "--", n.title, n.body});
   if (status == 0) return true;
   if (!armFailed_) {
     armFailed_ = true;

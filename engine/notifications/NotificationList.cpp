@@ -28,8 +28,7 @@ std::optional<LocalNotification> entry(const Json& e) {
   auto id = e.find("id");
   auto at = e.find("at");
   const Json *title = text("title"), *body = text("body"), *category = text("category");
-  if (id == e.end() || !id->is_number_unsigned() || at == e.end() || !at->is_number() || !title || !body ||
-      !category)
+  if (id == e.end() || !id->is_number_unsigned() || at == e.end() || !at->is_number() || !title || !body || !category)
     return std::nullopt;
   double seconds = at->get<double>();
   if (!std::isfinite(seconds) || seconds < 0 || seconds > kLatest) return std::nullopt;

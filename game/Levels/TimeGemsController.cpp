@@ -142,7 +142,8 @@ void TimeGemsController::ReloadLevels() {
   VerifiedPreferenceStore& store = *services().verifiedPrefs;
   const std::string renewal = LocalDateText::format(now + kRenewalSpan);
   const std::string list = GemLevelEntries::Serialize(entries);
-  if (!store.transaction([&] { return store.setString(TIMEGEMS_KEY, renewal) && store.setString(LEVELS_WITH_GEMS, list); }))
+  if (!store.transaction(
+          [&] { return store.setString(TIMEGEMS_KEY, renewal) && store.setString(LEVELS_WITH_GEMS, list); }))
     logWarn("the new gem levels could not be stored; they are renewed again at the next chance");
   levelsWithGems_ = std::move(entries);
 }

@@ -118,7 +118,9 @@ TEST(EndPanel, ButtonsAndStarsForEachOutcome) {
   for (const EndCase& c : cases) {
     Simulator sim;
     sim.setLevels({levelRecord(1, c.objects, c.starTime, c.bulletTimeShoots), levelRecord(2, shotThrough(-1, false))});
-    if (c.gemLevel) seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}, {"GEMS_TIME_KEY", kRenewalNotYetDue}}, {{"GEMS_ENABLED", 1}});
+    if (c.gemLevel)
+      seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}, {"GEMS_TIME_KEY", kRenewalNotYetDue}},
+                {{"GEMS_ENABLED", 1}});
     app::SimulateOptions o;
     o.seconds = 3;
     o.dumpAt = {2.9};

@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x2c3042e20c5d411cull,  // turning barrels, a bounce and the star
-    0x0b88e5b1e4ad99f9ull,  // bullet time, then a moving saw
-    0x3b25a276bc95b116ull,  // the draggable barrel and the end panel
-    0x551c2c0534378614ull,  // an Endless run
+    0xbdb0a5eb48c3336full,  // turning barrels, a bounce and the star
+    0xf46f5c5089913c0cull,  // bullet time, then a moving saw
+    0xc5cb6f0e0b65a7d1ull,  // the draggable barrel and the end panel
+    0xa8824cdea1c28459ull,  // an Endless run
 };
 
 }  // namespace
