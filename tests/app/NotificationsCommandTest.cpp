@@ -28,6 +28,7 @@ struct CommandRun {
 CommandRun vantorix(std::vector<std::string> args) {
   args.insert(args.begin(), "vantorix");
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
   const int code = app::runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
@@ -64,13 +65,12 @@ TEST_F(NotificationsCommand, PrintsThePendingOnesInTimeOrderAndChangesNothing) {
   const CommandRun run = vantorix(args());
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            R"({"at":"2026-01-01T18:00:00","category":"cat.gems","title":"Six hours","body":"Body 1"})"
-            "\n"
-            R"({"at":"2026-01-02T00:00:00","category":"cat.test","title":"Twelve hours","body":"Body 2"})"
-            "\n"
-            R"({"at":"2026-01-03T12:00:00","category":"cat.gems","title":"Two days","body":"Body \"3\"\nñ"})"
-            "\n");
+  EXPECT_EQ(run.out, R"({"at":"2026-01-01T18:00:00","category":"cat.gems","title":"Six hours","body":"Body 1"})"
+                     "\n"
+                     R"({"at":"2026-01-02T00:00:00","category":"cat.test","title":"Twelve hours","body":"Body 2"})"
+                     "\n"
+                     R"({"at":"2026-01-03T12:00:00","category":"cat.gems","title":"Two days","body":"Body \"3\"\nñ"})"
+                     "\n");
   EXPECT_EQ(storage_test::namesIn(dir_), names);
   EXPECT_TRUE(storage_test::readAll(dbPath()) == bytes);
 }

@@ -13,12 +13,12 @@
 #include "HudTestSupport.h"
 #include "MenuSession.h"
 #include "app/CommandLine.h"
+#include "engine/alerts/NativeAlerts.h"
 #include "engine/core/Application.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/notifications/LocalNotifications.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
-#include "engine/alerts/NativeAlerts.h"
-#include "engine/core/Scene.h"
 #include "game/Levels/TimeGemsController.h"
 #include "game/Screens/UiManagerScript.h"
 
@@ -78,6 +78,7 @@ struct Listed {
 Listed listNotifications(const Simulator& sim) {
   std::vector<std::string> args{"vantorix", "notifications", "--data-dir", sim.common.dataDir.string()};
   std::vector<char*> argv;
+  argv.reserve(args.size());
   for (std::string& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
   Listed l;
@@ -88,10 +89,9 @@ Listed listNotifications(const Simulator& sim) {
   return l;
 }
 
-const std::set<std::string> kSubtitles = {
-    "Fresh gems are waiting on the islands. Grab them before they're gone!",
-    "Your barrels are ready to fire! Beat a gem level and earn shiny gems.",
-    "The gem levels have been refreshed. How many gems can you collect today?"};
+const std::set<std::string> kSubtitles = {"Fresh gems are waiting on the islands. Grab them before they're gone!",
+                                          "Your barrels are ready to fire! Beat a gem level and earn shiny gems.",
+                                          "The gem levels have been refreshed. How many gems can you collect today?"};
 
 }  // namespace
 
@@ -211,7 +211,8 @@ TEST(GemLevels, NoGemLevelWhileGemLevelsAreOffEvenWithAListStored) {
   MenuSession m;
   m.sim.setLevels(levels(12));
   std::string all = R"({"data":[)";
-  for (int i = 0; i < 12; ++i) all += (i ? "," : "") + std::string(R"({"levelId":)") + std::to_string(i) + R"(,"gemCollected":false})";
+  for (int i = 0; i < 12; ++i)
+    all += (i ? "," : "") + std::string(R"({"levelId":)") + std::to_string(i) + R"(,"gemCollected":false})";
   all += "]}";
   seedPrefs(m.sim, {{"LevelSolved", solvedUpTo(10)}, {"LEVELS_WITH_GEMS", all}, {"GEMS_TIME_KEY", kRenewalNotYetDue}},
             {{"MaxLevelSolved", 10}});

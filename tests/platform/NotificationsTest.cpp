@@ -33,7 +33,7 @@ struct Calls {
 class RecordingBackend final : public NotificationBackend {
  public:
   explicit RecordingBackend(Calls& calls, bool arms = false) : calls_(calls), arms_(arms) {}
-  void initialize() override { calls_.log.push_back("initialize"); }
+  void initialize() override { calls_.log.emplace_back("initialize"); }
   bool arm(const LocalNotification& n, double) override {
     calls_.log.push_back("arm " + n.title);
     return arms_;
@@ -61,8 +61,8 @@ struct Service {
     trace.setListener([this](std::string_view event, const TraceFields& f) {
       if (event == "notification") traced.push_back(f);
     });
-    service = std::make_unique<LocalNotifications>(prefs, clock, std::make_unique<RecordingBackend>(calls, arms),
-                                                   &trace);
+    service =
+        std::make_unique<LocalNotifications>(prefs, clock, std::make_unique<RecordingBackend>(calls, arms), &trace);
   }
   std::vector<std::string> titles() const {
     std::vector<std::string> out;
@@ -73,7 +73,8 @@ struct Service {
 
 fs::path freshFolder() {
   static std::atomic<int> counter{0};
-  fs::path dir = fs::temp_directory_path() / ("vx-notify-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::path dir =
+      fs::temp_directory_path() / ("vx-notify-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -125,7 +126,8 @@ TEST(Notifications, DueOnesAreDeliveredInTimeOrderThenLeaveTheList) {
   EXPECT_EQ(s.calls.log.size(), 4u) << "nothing is delivered twice";
 
   ASSERT_EQ(s.traced.size(), 4u);
-  EXPECT_EQ(s.traced[1].dump(), R"({"what":"delivered","at":"2026-01-01T12:00:10","category":"k","title":"a","body":""})");
+  EXPECT_EQ(s.traced[1].dump(),
+            R"({"what":"delivered","at":"2026-01-01T12:00:10","category":"k","title":"a","body":""})");
   // The store holds what is left.
   auto stored = notification_list::read(s.prefs);
   ASSERT_TRUE(stored.list);
@@ -319,8 +321,8 @@ TEST(DesktopNotifications, CancelStopsEveryTimerOfTheProfile) {
   EXPECT_TRUE(d.runner->ran.empty()) << "no timer was set for these";
   d.backend->disarmAll({notification(1, 0), notification(2, 0, true)});
   ASSERT_EQ(d.runner->ran.size(), 1u);
-  EXPECT_EQ(d.runner->ran[0], (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop",
-                                                        d.backend->unitPrefix() + "*.timer"}));
+  EXPECT_EQ(d.runner->ran[0],
+            (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", d.backend->unitPrefix() + "*.timer"}));
 }
 
 TEST(DesktopNotifications, TheRunningGameShowsItAndStopsItsTimer) {
@@ -369,9 +371,9 @@ TEST(DesktopNotifications, NoDesktopSessionIsOneLineAndTheNotificationStillCount
   r->status["systemd-run"] = -1;
   auto shown = std::make_unique<RecordingDisplay>();
   shown->works = false;
-  LocalNotifications service(prefs, clock,
-                             std::make_unique<DesktopNotificationBackend>("/p", std::move(r), std::move(shown),
-                                                                          [] { return 100.0; }));
+  LocalNotifications service(
+      prefs, clock,
+      std::make_unique<DesktopNotificationBackend>("/p", std::move(r), std::move(shown), [] { return 100.0; }));
   service.schedule(150, "t", "b", "k");
   clock.set(200);
   service.afterUpdate();
