@@ -379,3 +379,21 @@ TEST(DesktopNotifications, NoDesktopSessionIsOneLineAndTheNotificationStillCount
   service.afterUpdate();
   EXPECT_TRUE(service.pending().empty());
 }
+
+TEST(CommandRunner, PassesEachArgumentAsItStandsAndReportsTheExitStatus) {
+  SpawnCommandRunner runner;
+  struct Case {
+    std::vector<std::string> argv;
+    int status;
+  };
+  const Case cases[] = {
+      {{"true"}, 0},
+      {{"false"}, 1},
+      // The text arrives whole, as one argument: no shell ever reads it.
+      {{"sh", "-c", R"(test "$1" = 'a "b"; $(exit 9) `x`' && test $# -eq 1)", "sh", R"(a "b"; $(exit 9) `x`)"}, 0},
+      {{"sh", "-c", "exit 7"}, 7},
+      {{"vx-no-such-program-here"}, -1},
+      {{}, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runner.run(c.argv), c.status) << (c.argv.empty() ? "" : c.argv.back());
+}
