@@ -8,6 +8,7 @@
 #include "app/ArgumentChecks.h"
 #include "app/GameRuntime.h"
 #include "app/LevelsCheck.h"
+#include "app/Notifications.h"
 #include "app/Options.h"
 #include "app/PrefsVerify.h"
 #include "app/Simulate.h"
@@ -132,6 +133,10 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   CLI::App* verify = prefs->add_subcommand("verify", "Check every digest of the verified preferences in --data-dir");
   addCommonOptions(*verify, common, nowText);
 
+  CLI::App* notifications =
+      cli.add_subcommand("notifications", "List the local notifications pending in --data-dir (JSON lines)");
+  addCommonOptions(*notifications, common, nowText);
+
   ScreenshotOptions shot;
   std::string sizeText;
   CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a scene off-screen to a PNG");
@@ -201,6 +206,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (simulate->parsed()) return runSimulate(common, sim, out, err);
   if (check->parsed()) return runLevelsCheck(common, out, err);
   if (verify->parsed()) return runPrefsVerify(common, out, err);
+  if (notifications->parsed()) return runNotifications(common, out, err);
   if (screenshot->parsed()) return runScreenshot(common, shot, err);
   return runWindow(common, err);
 }

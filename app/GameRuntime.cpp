@@ -26,6 +26,8 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
+#include "engine/notifications/DesktopNotifications.h"
+#include "engine/notifications/LocalNotifications.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -47,6 +49,7 @@
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
 #include "game/Levels/Achievements.h"
+#include "game/Levels/TimeGemsController.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Monetisation/HouseAdOverlay.h"
 #include "game/Screens/AlertOverlay.h"
@@ -124,6 +127,7 @@ struct GameRuntime::Impl {
   std::unique_ptr<DesktopScreenshotShare> share;
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<LocalGameServices> gameServices;
+  std::unique_ptr<LocalNotifications> notifications;
   DeviceKeys keys;
 
   explicit Impl(const RuntimeConfig& c) : config(c), random(c.common.seed) {
@@ -215,6 +219,7 @@ struct GameRuntime::Impl {
     loop->addSystem(gameServices.get());
     loop->addSystem(input.get());
     loop->addSystem(ads.get());
+    loop->addSystem(notifications.get());
     loop->addSystem(physics.get());
     loop->addSystem(routines.get());
     loop->addSystem(tweens.get());
@@ -276,6 +281,15 @@ struct GameRuntime::Impl {
     services.ads = ads.get();
     services.alerts = alerts.get();
     services.share = share.get();
+    // Only the window reaches the desktop's notifications; a game refused the data folder
+    // must not stop the timers of the one that holds it.
+    std::unique_ptr<NotificationBackend> shown;
+    if (config.headless || anotherInstance) {
+      shown = std::make_unique<NullNotificationBackend>();
+    } else {
+      shown = std::make_unique<DesktopNotificationBackend>(dataDir);
+    }
+    notifications = std::make_unique<LocalNotifications>(*prefs, clock, std::move(shown), &trace);
     services.haptics = haptics.get();
     // Leaderboards and achievements in the profile; what stored progress had already
     // earned is unlocked once they initialize.
@@ -287,16 +301,19 @@ struct GameRuntime::Impl {
     // The window signs in at start, as a phone's game services do at launch, so the menu's
     // buttons open their screens at the first tap. Headless runs leave it to that tap.
     if (!config.headless) gameServices->initialize();
+    services.notifications = notifications.get();
     services.keys = &keys;
     services.isMobilePlatform = config.mobile;
   }
 
-  // The managers that live for the whole run, and the overlays of the platform packages.
+  // The managers that live for the whole run (the sound manager holds the gem-level
+  // controller), and the overlays of the platform packages.
   void createPersistentObjects() {
     Scene& keep = scenes->persistentScene();
     keep.build([&](Scene& s) {
       GameObject& sound = s.createObject("SoundManager");
-      sound.addComponent<game::SoundManager>();
+      auto& soundManager = sound.addComponent<game::SoundManager>();
+      soundManager.gemsController = &s.createObject("TimeGemsController").addComponent<game::TimeGemsController>();
       if (!game::TransitionScreen::Instance()) game::TransitionScreen::Build(s.createObject("TransitionScreen"));
       s.createObject("AdDisplayer").addComponent<game::AdDisplayer>();
       game::HouseAdOverlay::Build(s.createObject("HouseAdOverlay"), *ads);

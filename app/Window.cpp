@@ -146,6 +146,7 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
             // Coming back from a minimised or hidden window must not count as one long frame.
             if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
               last = SDL_GetPerformanceCounter();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.services().app->onFocusGained.raise();
             break;
           default: break;
         }

@@ -38,6 +38,9 @@ class AdMediation {
   virtual void initialize() = 0;
   virtual bool isInterstitialLoaded() const = 0;
   virtual bool isRewardedVideoLoaded() const = 0;
+  // Asks for a rewarded video to be loaded ahead of need; nothing when one is loaded or
+  // loading, and before initialisation (which loads one anyway).
+  virtual void loadRewardedVideo() = 0;
   // Do nothing when no ad of the kind is loaded or one is already on screen.
   virtual void showInterstitial() = 0;
   virtual void showRewardedVideo() = 0;
@@ -62,6 +65,7 @@ class NullAdMediation final : public AdMediation {
   void initialize() override { deliverInit(true, {}); }
   bool isInterstitialLoaded() const override { return false; }
   bool isRewardedVideoLoaded() const override { return false; }
+  void loadRewardedVideo() override {}
   void showInterstitial() override {}
   void showRewardedVideo() override {}
 };

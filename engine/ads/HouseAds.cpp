@@ -11,6 +11,13 @@ HouseAds::HouseAds(const Time& time, HouseAdsSettings settings, Trace* trace)
 
 void HouseAds::initialize() { initRequested_ = true; }
 
+void HouseAds::loadRewardedVideo() {
+  const int i = index(AdKind::Rewarded);
+  // A show in progress reloads its kind when it ends.
+  if (!initialized_ || loaded_[i] || loadLeft_[i] >= 0 || showing_ || pendingOpen_ || pendingFail_) return;
+  startLoading(AdKind::Rewarded);
+}
+
 void HouseAds::startLoading(AdKind kind) {
   int i = index(kind);
   loaded_[i] = false;

@@ -39,6 +39,7 @@ class HouseAds final : public AdMediation, public FrameSystem {
   void initialize() override;
   bool isInterstitialLoaded() const override { return initialized_ && loaded_[0]; }
   bool isRewardedVideoLoaded() const override { return initialized_ && loaded_[1]; }
+  void loadRewardedVideo() override;
   void showInterstitial() override { show(AdKind::Interstitial); }
   void showRewardedVideo() override { show(AdKind::Rewarded); }
 

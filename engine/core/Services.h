@@ -34,6 +34,7 @@ class NativeAlerts;
 class ScreenshotShare;
 class Haptics;
 class GameServices;
+class LocalNotifications;
 class DeviceKeys;
 class UiSystem;
 class Application;
@@ -65,14 +66,14 @@ struct Services {
   LocalClock* clock = nullptr;
   Application* app = nullptr;
   // The platform's packages: the ad SDK, native alerts, screenshot and share, haptics,
-  // the device keys, and whether the run behaves as on a phone.
+  // local notifications, game services, the device keys, and whether the run behaves as on a phone.
   AdMediation* ads = nullptr;
   NativeAlerts* alerts = nullptr;
   ScreenshotShare* share = nullptr;
   Haptics* haptics = nullptr;
+  LocalNotifications* notifications = nullptr;
   DeviceKeys* keys = nullptr;
-  // Leaderboards and achievements.
-  GameServices* gameServices = nullptr;
+  GameServices* gameServices = nullptr;  // leaderboards and achievements
   bool isMobilePlatform = false;
   // The canvas system; it sets this itself while it exists.
   UiSystem* ui = nullptr;
@@ -80,9 +81,8 @@ struct Services {
   void requireComplete() const {
     const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
                              resources, trace,  random,   audio,   analytics, localization, clock,
-                             ads,       alerts, share,    haptics, keys,      ui,           app};
+                             ads,       alerts, share,    haptics, keys,      ui,           app, notifications, gameServices};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
-    VX_ASSERT(gameServices != nullptr, "every service is wired before the first scene");
   }
 
   std::vector<LifecycleObserver*> observers;

@@ -30,7 +30,7 @@
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
 #include "game/Levels/Achievements.h"
-#include "game/Levels/GemLevelEntries.h"
+#include "game/Levels/TimeGemsController.h"
 #include "game/common/PlayView.h"
 #include "game/common/StorageAlerts.h"
 
@@ -235,15 +235,14 @@ void GameManager::SolveLevelAt(Vec3 position) {
 // A gem level's gem is the player's once the level is solved with the gem reached; the
 // entry then reads as taken, so solving it again gives nothing more.
 void GameManager::CreditLevelGem() {
-  PreferenceStore& prefs = *services().prefs;
-  if (!GemLevelEntries::GemsAreEnabled(prefs)) return;
-  auto entry = GemLevelEntries::GetLevelWithGem(prefs, levelLoaded - 1);
+  TimeGemsController* gems = GemsController();
+  if (!gems || !TimeGemsController::GemsAreEnabled(*services().prefs)) return;
+  auto entry = gems->GetLevelWithGem(levelLoaded - 1);
   if (!entry || entry->gemCollected || !attempt_.gemCollected) return;
   // The gem and its entry's mark hold together: never a gem twice, never a mark without it.
   VerifiedPreferenceStore& verified = *services().verifiedPrefs;
   const int levelId = entry->levelId;
-  if (!verified.transaction(
-          [&] { return StageGems(services(), 1) && GemLevelEntries::OverrideGemLevel(verified, levelId); })) {
+  if (!verified.transaction([&] { return StageGems(services(), 1) && gems->OverrideGemLevel(levelId); })) {
     TellStorage(services(), StorageNotice::SaveFailed);
     return;
   }

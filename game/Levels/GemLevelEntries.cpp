@@ -40,6 +40,24 @@ std::optional<Entry> GetLevelWithGem(const engine::PreferenceStore& prefs, int l
   return std::nullopt;
 }
 
+std::vector<Entry> ReadAll(const engine::PreferenceStore& prefs) {
+  std::vector<Entry> out;
+  std::optional<Json> list = readList(prefs);
+  if (!list) return out;
+  for (const Json& e : (*list)["data"]) {
+    if (!e.is_object() || !e.contains("levelId") || !e["levelId"].is_number_integer()) continue;
+    bool taken = e.contains("gemCollected") && e["gemCollected"].is_boolean() && e["gemCollected"].get<bool>();
+    out.push_back(Entry{e["levelId"].get<int>(), taken});
+  }
+  return out;
+}
+
+std::string Serialize(const std::vector<Entry>& entries) {
+  Json data = Json::array();
+  for (const Entry& e : entries) data.push_back(Json{{"levelId", e.levelId}, {"gemCollected", e.gemCollected}});
+  return Json{{"data", std::move(data)}}.dump();
+}
+
 bool OverrideGemLevel(engine::VerifiedPreferenceStore& store, int levelId) {
   std::optional<Json> list = readList(store.plain());
   if (!list) return true;

@@ -13,8 +13,8 @@
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
-#include "game/Levels/GemLevelEntries.h"
 #include "game/Levels/LevelSelectionWindow.h"
+#include "game/Levels/TimeGemsController.h"
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TransitionScreen.h"
 #include "game/common/SceneNames.h"
@@ -71,8 +71,9 @@ void LevelSelectionItemController::OnItemAppear(int index) {
     if (Image* star = coins[i].get()) star->setColor(playable_ && earned[i] ? enableColor : disableColor);
 
   // While gem levels are off the badge keeps the template's state (hidden, no gem).
-  if (prefs && GemLevelEntries::GemsAreEnabled(*prefs)) {
-    auto entry = GemLevelEntries::GetLevelWithGem(*prefs, level);
+  TimeGemsController* gems = GemsController();
+  if (prefs && gems && TimeGemsController::GemsAreEnabled(*prefs)) {
+    auto entry = gems->GetLevelWithGem(level);
     gemState = !entry                ? levelSelectionState::noGem
                : entry->gemCollected ? levelSelectionState::gemCollected
                                      : levelSelectionState::gemNoCollected;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/notifications/LocalNotifications.h"
 #include "engine/text/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RecyclingList.h"
@@ -25,6 +26,8 @@ constexpr int kIslandWithoutList = 7;
 }  // namespace
 
 void LevelSelectionWindow::awake() {
+  if (LocalNotifications& notifications = *services().notifications; !notifications.isInitialized())
+    notifications.initialize();
   if (instance_ && instance_.get() != this) {
     scene().destroy(gameObject());
     return;

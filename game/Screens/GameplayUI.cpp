@@ -23,7 +23,7 @@
 #include "game/Barrels/ScaleTweener.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
-#include "game/Levels/GemLevelEntries.h"
+#include "game/Levels/TimeGemsController.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
@@ -53,6 +53,12 @@ void show(const Handle<T>& h, bool on) {
 void show(const Handle<GameObject>& h, bool on) { part(h).setActive(on); }
 
 bool notGemReward() { return GameManager::rewardType != GameRewardType::Gem; }
+
+// The gem entry of a 1-based level number, through the run's gem-level controller.
+std::optional<GemLevelEntries::Entry> gemEntryOf(int levelNumber) {
+  TimeGemsController* gems = GemsController();
+  return gems ? gems->GetLevelWithGem(levelNumber - 1) : std::nullopt;
+}
 
 // Both live for the whole run.
 TransitionScreen& curtain() {
@@ -201,8 +207,7 @@ void GameplayUI::OnFailure() {
   show(btnNext, false);
   show(btnRetry, notGemReward());
   if (GameManager::gameMode == GameMode::Quest)
-    if (auto entry = GemLevelEntries::GetLevelWithGem(*services().prefs, GameManager::levelLoaded - 1))
-      show(btnRetryLastShoot, !entry->gemCollected);
+    if (auto entry = gemEntryOf(GameManager::levelLoaded)) show(btnRetryLastShoot, !entry->gemCollected);
   show(btnRetriTop, false);
   show(btnBack, false);
   startRoutine(*this, DelayAnimation());
@@ -300,9 +305,8 @@ void GameplayUI::RestoreTimeScale() {
 
 void GameplayUI::HandleBackButton() {
   RestoreTimeScale();
-  PreferenceStore& prefs = *services().prefs;
-  if (GemLevelEntries::GemsAreEnabled(prefs)) {
-    auto entry = GemLevelEntries::GetLevelWithGem(prefs, GameManager::levelLoaded - 1);
+  if (TimeGemsController::GemsAreEnabled(*services().prefs)) {
+    auto entry = gemEntryOf(GameManager::levelLoaded);
     if (entry && !gameManager->gemCollected && !entry->gemCollected) {
       GemWarningController& dialog = part(warningController);
       dialog.gameObject().setActive(true);
@@ -323,8 +327,7 @@ void GameplayUI::HandleBackButton() {
 }
 
 void GameplayUI::BackToMainScreen() {
-  if (auto entry = GemLevelEntries::GetLevelWithGem(*services().prefs, GameManager::levelLoaded - 1))
-    GemLevelEntries::OverrideGemLevel(*services().verifiedPrefs, entry->levelId);
+  if (auto entry = gemEntryOf(GameManager::levelLoaded)) GemsController()->OverrideGemLevel(entry->levelId);
   PlayTransition(backToMenu_);
 }
 
@@ -335,8 +338,8 @@ void GameplayUI::HandleNextButton() {
     PlayTransition(lastLevelDone_);
     return;
   }
-  if (PreferenceStore& prefs = *services().prefs; GemLevelEntries::GemsAreEnabled(prefs)) {
-    auto entry = GemLevelEntries::GetLevelWithGem(prefs, GameManager::levelLoaded - 1);
+  if (TimeGemsController::GemsAreEnabled(*services().prefs)) {
+    auto entry = gemEntryOf(GameManager::levelLoaded);
     GameManager::rewardType = entry && !entry->gemCollected ? GameRewardType::Gem : GameRewardType::OnlyCoin;
   }
   PlayTransition(nextLevel_);

@@ -1,12 +1,14 @@
 #include "game/Screens/UiManagerScript.h"
 
 #include "engine/alerts/NativeAlerts.h"
+#include "engine/clock/LocalClock.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/input/DeviceKeys.h"
+#include "engine/notifications/LocalNotifications.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/text/Localization.h"
@@ -83,6 +85,24 @@ void UiManagerScript::AskToQuit() {
   };
   quitAsked_ = true;
   m->alerts->show(std::move(alert));
+}
+
+void UiManagerScript::ScheduleLocalNotification() {
+  LocalNotifications& notifications = *services().notifications;
+  if (!notifications.isInitialized()) {
+    Alert alert;
+    alert.title = "Alert";
+    alert.message = "Please initialize first.";
+    alert.buttons = {"OK"};
+    services().alerts->show(std::move(alert));
+    return;
+  }
+  // A desktop notification has a title and a body only: the subtitle heads the body. It has
+  // no badge and no payload ("string", "number", "newUpdate"): those are read by a phone's
+  // app when it is opened from the notification, which a desktop notification cannot do.
+  const std::string body = subtitle.empty() ? message : subtitle + "\n" + message;
+  const double delay = delayHours * 3600.0 + delayMinutes * 60.0 + delaySeconds;
+  notifications.schedule(services().clock->now() + delay, title, body, kTestNotificationCategory);
 }
 
 }  // namespace game

@@ -2,9 +2,11 @@
 // The menu scene's window manager: a stack of the panels open over the menu, so that the
 // device's back key closes the latest one; with none open the back key asks whether to
 // leave the game. One registers per scene; a second removes itself at once. At creation it
-// also makes sure the gem wallet exists ("GEMS" starts at 0).
+// also makes sure the gem wallet exists ("GEMS" starts at 0). It also schedules the test
+// notification a tester asks for from the settings panel.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,6 +30,16 @@ class UiManagerScript : public engine::Behaviour {
   engine::Handle<engine::GameObject> storeScreen;
   engine::GameObject* StoreScreen() const { return storeScreen.get(); }
 
+  // The test notification.
+  std::string title = "Bienvenido a Vantorix";
+  std::string subtitle = "Demo Notification Subtitle";
+  std::string message = "Demo notification message";
+  bool fakeNewUpdate = true;
+  int delayHours = 0;
+  int delayMinutes = 0;
+  int delaySeconds = 15;
+  static constexpr const char* kTestNotificationCategory = "notification.category.test";
+
   // Callers show the panel themselves first.
   void PushWindow(engine::GameObject& window);
   // Removes the top entry without hiding anything; callers hide their panel themselves.
@@ -35,6 +47,10 @@ class UiManagerScript : public engine::Behaviour {
   int WindowCount() const { return static_cast<int>(windows_.size()); }
   // The top panel still alive, or null.
   engine::GameObject* TopWindow() const;
+
+  // Schedules the test notification after the delay; refused with an alert until the
+  // notification service is initialized.
+  void ScheduleLocalNotification();
 
   void awake() override;
   void start() override;

@@ -97,6 +97,12 @@ GameObject& settingsPanel(RectTransform& canvas, LevelSelectionUI& menu) {
       hud::button(box, "btnLanguageEn", {0.5f, 0}, {360, 140}, {-190, 900}, pal::blue, nullptr, "Settings/LangEnglish");
   settings.btnLanguageEs = hud::button(box, "btnLanguageEs", {0.5f, 0}, {360, 140}, {190, 900}, pal::orange, nullptr,
                                        "Settings/LangSpanish");
+  // For testers: a notification a few seconds from now.
+  Button& testNotification = hud::button(box, "btnTestNotification", {0.5f, 0}, {460, 96}, {0, 1026}, pal::purple,
+                                         nullptr, "Settings/TestNotification");
+  testNotification.onClick.subscribe([] {
+    if (UiManagerScript* ui = UiManagerScript::Instance()) ui->ScheduleLocalNotification();
+  });
   return root.gameObject();
 }
 

@@ -54,7 +54,7 @@ TEST(PaidRetry, EachAnswerOfTheAdDecidesTheRetry) {
   for (const Case& c : cases) {
     Simulator sim;
     sim.setLevels({levelRecord(1, miss())});
-    seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}}, {{"GEMS_ENABLED", 1}});
+    seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}, {"GEMS_TIME_KEY", kRenewalNotYetDue}}, {{"GEMS_ENABLED", 1}});
     app::SimulateOptions o;
     o.seconds = 10;
     o.reward = "gem";
@@ -82,7 +82,7 @@ TEST(ExtraGems, OfferGivesThreeGemsOnlyForAWatchedVideo) {
     sim.setLevels({levelRecord(
         1,
         {{.type = 0, .pos = {0, -2}, .shooting = true}, {.type = 17, .pos = {0, 0}}, {.type = 0, .pos = {0, 2.5f}}})});
-    seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}}, {{"GEMS_ENABLED", 1}});
+    seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}, {"GEMS_TIME_KEY", kRenewalNotYetDue}}, {{"GEMS_ENABLED", 1}});
     app::SimulateOptions o;
     o.seconds = 11;
     o.reward = "gem";

@@ -126,7 +126,9 @@ TEST(EndPanel, ButtonsAndStarsForEachOutcome) {
   for (const EndCase& c : cases) {
     Simulator sim;
     sim.setLevels({levelRecord(1, c.objects, c.starTime, c.bulletTimeShoots), levelRecord(2, shotThrough(-1, false))});
-    if (c.gemLevel) seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}}, {{"GEMS_ENABLED", 1}});
+    if (c.gemLevel)
+      seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}, {"GEMS_TIME_KEY", kRenewalNotYetDue}},
+                {{"GEMS_ENABLED", 1}});
     app::SimulateOptions o;
     o.seconds = 3;
     o.dumpAt = {2.9};
@@ -225,7 +227,7 @@ TEST(EndPanel, BackOnAGemLevelWithoutItsGemAsksFirst) {
   for (bool accept : {false, true}) {
     Simulator sim;
     sim.setLevels({levelRecord(1, shotThrough(17, false))});
-    seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}}, {{"GEMS_ENABLED", 1}});
+    seedPrefs(sim, {{"LEVELS_WITH_GEMS", kGemOfLevelOne}, {"GEMS_TIME_KEY", kRenewalNotYetDue}}, {{"GEMS_ENABLED", 1}});
     app::SimulateOptions o;
     o.seconds = 3.5;
     o.reward = "gem";
@@ -250,6 +252,7 @@ TEST(EndPanel, BackOnAGemLevelWithoutItsGemAsksFirst) {
 TEST(EndPanel, TheGemOfASolvedGemLevelFliesToTheCounter) {
   PlaySession s({levelRecord(1, shotThrough(17, true))});
   s.runtime().prefs().setString("LEVELS_WITH_GEMS", kGemOfLevelOne);
+  s.runtime().prefs().setString("GEMS_TIME_KEY", kRenewalNotYetDue);
   s.runtime().prefs().setInt("GEMS_ENABLED", 1);
   game::GameManager::rewardType = game::GameRewardType::Gem;
   s.load();

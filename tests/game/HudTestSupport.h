@@ -31,4 +31,8 @@ inline std::string click(double t, const std::string& name) { return Json{{"t", 
 // A gem level list holding the gem of level 1 (index 0), not yet taken.
 inline const char* kGemOfLevelOne = R"({"data":[{"levelId":0,"gemCollected":false}]})";
 
+// A stored gem list is renewed at start once its renewal time ("GEMS_TIME_KEY") has come or
+// when none is stored; a fixture that plays a stored list stores one far ahead with it.
+inline const char* kRenewalNotYetDue = "2099-01-01 00:00:00";
+
 }  // namespace vx::testing

@@ -122,7 +122,7 @@ TEST(LevelList, GemBadgeChoosesTheRewardOfTheAttempt) {
     MenuRun m;
     std::map<std::string, int> ints{{"MaxLevelSolved", 1}};
     if (c.enabled) ints["GEMS_ENABLED"] = 1;
-    seedPrefs(m.sim, {{"LevelSolved", "1;"}, {"LEVELS_WITH_GEMS", c.list}}, ints);
+    seedPrefs(m.sim, {{"LevelSolved", "1;"}, {"LEVELS_WITH_GEMS", c.list}, {"GEMS_TIME_KEY", kRenewalNotYetDue}}, ints);
     m.start(1);
     EXPECT_EQ(m.get<game::LevelSelectionItemController>("levelItem2")->gemImage->gameObject().activeSelf(), c.badge);
     m.click("levelItem2");
