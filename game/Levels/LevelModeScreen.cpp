@@ -16,6 +16,7 @@
 #include "game/Levels/LevelSelectionItemController.h"
 #include "game/Levels/LevelSelectionWindow.h"
 #include "game/common/HudStyle.h"
+#include "game/scenes/IslandFigures.h"
 
 namespace game {
 
@@ -123,6 +124,7 @@ GameObject& BuildLevelModeScreen(RectTransform& canvas, Handle<Button>& exitButt
   Image& sea = hud::backdrop(canvas, "levelScrollView", kSea);
   RectTransform& root = *sea.rectTransform();
   auto& window = root.gameObject().addComponent<LevelSelectionWindow>();
+  scenes::buildIslandFigures(root);  // over the sea, under everything else
   hud::label(hud::box(root, "IslandsTitle", {0.5f, 0}, {640, 110}, {0, 110}), "Levels/Islands", 80, pal::ink);
   exitButton =
       hud::roundButton(root, "btnExitLevelChooser", {0, 0}, 140, {100, 110}, pal::purple, "Sprites/UI/icon_back");

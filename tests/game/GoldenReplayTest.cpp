@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x2c3042e20c5d411cull,  // turning barrels, a bounce and the star
-    0x0b88e5b1e4ad99f9ull,  // bullet time, then a moving saw
-    0x3b25a276bc95b116ull,  // the draggable barrel and the end panel
-    0x551c2c0534378614ull,  // an Endless run
+    0xaf4e93845c733ac7ull,  // turning barrels, a bounce and the star
+    0x8268445578930632ull,  // bullet time, then a moving saw
+    0x716ab5ee0bc80f63ull,  // the draggable barrel and the end panel
+    0x98136cc14614b435ull,  // an Endless run
 };
 
 }  // namespace
