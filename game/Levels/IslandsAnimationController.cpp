@@ -80,7 +80,8 @@ void IslandsAnimationController::StartCrossing() {
     move->_goal = right;
     move->moveLeft = false;
   }
-  if (figure->name() == "Dolphin") t.setPosition(MoveAnimationController::Lowered(*figure, left->transform().position(), 1));
+  if (figure->name() == "Dolphin")
+    t.setPosition(MoveAnimationController::Lowered(*figure, left->transform().position(), 1));
   move->startMovement = true;
   setAnimation(*figure, true);
   onScene = true;

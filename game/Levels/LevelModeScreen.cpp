@@ -1,7 +1,8 @@
 // Layout in reference canvas pixels (1080 x 1920, y down): a title and the back button on
 // top, the carousel of island cards in the middle with arrows at its sides, the window's
-// open button under it. The level list covers the whole screen: title, close button and a
-// grid of five columns, 25 cells for the 25 levels of an island.
+// open button under it, and small figures crossing the sea at the foot of the screen. The
+// level list covers the whole screen: title, close button and a grid of five columns, 25
+// cells for the 25 levels of an island.
 
 #include "game/Levels/LevelModeScreen.h"
 

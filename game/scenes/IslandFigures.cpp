@@ -55,8 +55,7 @@ void buildIslandFigures(RectTransform& screen) {
   auto& controller = layer.gameObject().addComponent<IslandsAnimationController>();
   const float width = Canvas::kReferenceSize.x;
   controller.limitLeft = hud::box(layer, "limitLeft", {0, 0}, {10, 10}, {-kMarkerInset, kPathY}).gameObject();
-  controller.limitRight =
-      hud::box(layer, "limitRight", {0, 0}, {10, 10}, {width + kMarkerInset, kPathY}).gameObject();
+  controller.limitRight = hud::box(layer, "limitRight", {0, 0}, {10, 10}, {width + kMarkerInset, kPathY}).gameObject();
 
   const Figure figures[] = {
       {"Sailboat", {220, 220}, 0.9f, 0.5f, {"Sprites/Islands/sailboat_0", "Sprites/Islands/sailboat_1"}},

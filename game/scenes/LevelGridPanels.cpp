@@ -6,6 +6,7 @@
 #include "game/scenes/LevelGridPanels.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,8 +64,10 @@ struct PanelNames {
 
 RectTransform& screenPanel(RectTransform& canvas, const PanelNames& names, Color background, Button*& close) {
   RectTransform& root = *hud::backdrop(canvas, names.panel, background).rectTransform();
+  // One line that shrinks: longer languages must not run into the buttons beside it.
   hud::label(hud::box(root, std::string(names.panel) + "Title", {0.5f, 0}, {640, 110}, {0, 110}), names.title, 80,
-             pal::purple);
+             pal::purple)
+      .setWrap(false);
   close = &hud::roundButton(root, names.close, {0, 0}, 140, {100, 110}, pal::purple, "Sprites/UI/icon_back");
   return root;
 }
@@ -150,7 +153,7 @@ GameObject& gridPanel(RectTransform& canvas, Button& opener) {
 constexpr const char* kIslandPictures[] = {"Sprites/Islands/islet_palm", "Sprites/Islands/islet_hut",
                                            "Sprites/Islands/islet_rock"};
 
-ObjectTemplate decoration(const char* name, Vec2 size, float frameTime, std::vector<std::string> frames) {
+ObjectTemplate decoration(const char* name, Vec2 size, float frameTime, const std::vector<std::string>& frames) {
   return ObjectTemplate(name, [size, frameTime, frames](GameObject& root) {
     auto& rt = root.addComponent<RectTransform>();
     rt.place({0.5f, 0.5f}, size);
@@ -208,7 +211,8 @@ void showTile(GameObject& go, const ListSubController& picker, int index) {
 
 GameObject& mapPanel(RectTransform& canvas, Button& opener) {
   Button* close = nullptr;
-  RectTransform& root = screenPanel(canvas, {"levelMap", "Levels/LevelMap", "btnExitLevelMap"}, Color::hex(0x8fd8f5), close);
+  RectTransform& root =
+      screenPanel(canvas, {"levelMap", "Levels/LevelMap", "btnExitLevelMap"}, Color::hex(0x8fd8f5), close);
   opensOnStack(opener, root.gameObject(), *close);
 
   RectTransform& viewport = hud::box(root, "levelMapList", {0.5f, 0}, {1000, 1640}, {0, 1040});

@@ -15,8 +15,8 @@
 #include "engine/input/DeviceKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Levels/IslandsAnimationController.h"
@@ -172,9 +172,10 @@ TEST(IslandFigures, GoOnAfterTheScreenIsClosedAndOpenedAgain) {
 
 TEST(LevelGrid, ButtonsOpenByTheUnlockRuleAndShowTheirStars) {
   ViewsRun m;
-  seedPrefs(m.sim,
-            {{"LevelSolved", "1;2;5;"}, {"LevelHasStar", "1;"}, {"LevelStarCollected", "2;"}, {"StarByBulletTime", "5;"}},
-            {{"MaxLevelSolved", 2}});
+  seedPrefs(
+      m.sim,
+      {{"LevelSolved", "1;2;5;"}, {"LevelHasStar", "1;"}, {"LevelStarCollected", "2;"}, {"StarByBulletTime", "5;"}},
+      {{"MaxLevelSolved", 2}});
   m.start(0);
   m.openGrid();
   EXPECT_EQ(m.get<game::LevelScroller>("levelGrid")->Pages(), 3);
@@ -185,8 +186,8 @@ TEST(LevelGrid, ButtonsOpenByTheUnlockRuleAndShowTheirStars) {
     bool open;
     bool time, scenario, bulletTime;
   };
-  const Case cases[] = {{1, true, true, false, false}, {2, true, false, true, false}, {3, true, false, false, false},
-                        {4, false, false, false, false}, {5, true, false, false, true},  {6, false, false, false, false},
+  const Case cases[] = {{1, true, true, false, false},   {2, true, false, true, false}, {3, true, false, false, false},
+                        {4, false, false, false, false}, {5, true, false, false, true}, {6, false, false, false, false},
                         {13, false, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -227,8 +228,8 @@ TEST(LevelGrid, PageNearestARelease) {
     int page;
   };
   // Halves go to the even page; past either end, the end page.
-  const Case cases[] = {{0, 0},   {0.4f, 0}, {0.5f, 0}, {0.6f, 1}, {1.5f, 2},   {2.5f, 2},
-                        {3.7f, 2}, {40, 2},  {-0.8f, 0}, {-1e9f, 0}, {1e9f, 2}};
+  const Case cases[] = {{0, 0},    {0.4f, 0}, {0.5f, 0},  {0.6f, 1},  {1.5f, 2}, {2.5f, 2},
+                        {3.7f, 2}, {40, 2},   {-0.8f, 0}, {-1e9f, 0}, {1e9f, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(game::ScrollviewSnap::NearestPage(-1080 * c.pagesMoved, 1080, 3), c.page) << c.pagesMoved;
   EXPECT_EQ(game::ScrollviewSnap::NearestPage(-500, 0, 3), 0) << "no page width";

@@ -1,7 +1,9 @@
-// Rect layout: anchors, pivots and nesting at a few canvas sizes, and moves made through
-// the Transform (tweens) taken back into the layout.
+// Rect layout: anchors, pivots and nesting at a few canvas sizes, moves made through the
+// Transform (tweens) taken back into the layout, and the grid layout of a group.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/ui/GridLayoutGroup.h"
 #include "tests/ui/UiFixture.h"
@@ -175,6 +177,7 @@ TEST(GridLayout, ActiveChildrenFillCellsRowByRow) {
     grid.constraint = c.constraint;
     grid.constraintCount = c.count;
     std::vector<RectTransform*> cells;
+    cells.reserve(4);
     for (int i = 0; i < 4; ++i) cells.push_back(&ui::element("cell" + std::to_string(i), box));
     cells[1]->gameObject().setActive(false);
     e.step();  // laid out once the children are counted
