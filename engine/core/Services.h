@@ -79,9 +79,9 @@ struct Services {
   UiSystem* ui = nullptr;
 
   void requireComplete() const {
-    const void* members[] = {time,      scenes, routines, tweens,  physics,   prefs,        verifiedPrefs,
-                             resources, trace,  random,   audio,   analytics, localization, clock,
-                             ads,       alerts, share,    haptics, keys,      ui,           app, notifications, gameServices};
+    const void* members[] = {time,  scenes,  routines, tweens,    physics,      prefs,         verifiedPrefs, resources,
+                             trace, random,  audio,    analytics, localization, clock,         ads,           alerts,
+                             share, haptics, keys,     ui,        app,          notifications, gameServices};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
   }
 

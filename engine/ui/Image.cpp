@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 TextureRef Image::textureFor(Renderer& renderer) {
@@ -24,11 +26,17 @@ RectF Image::fitted(Renderer& renderer, TextureRef tex, RectF rect) const {
 
 namespace {
 
+struct Mirror {
+  bool x = false, y = false;
+};
+
 // Draws the part `part` (a fraction of `rect`, origin top-left) with the matching part
-// of the texture.
-void drawPart(Renderer& r, TextureRef tex, RectF rect, RectF part, Color color) {
+// of the texture; a mirrored image shows that part on the opposite side, flipped.
+void drawPart(Renderer& r, TextureRef tex, RectF rect, RectF part, Color color, Mirror mirror = {}) {
   if (part.w <= 0 || part.h <= 0) return;
-  RectF dest{rect.x + part.x * rect.w, rect.y + part.y * rect.h, part.w * rect.w, part.h * rect.h};
+  float px = mirror.x ? 1 - part.x - part.w : part.x;
+  float py = mirror.y ? 1 - part.y - part.h : part.y;
+  RectF dest{rect.x + px * rect.w, rect.y + py * rect.h, part.w * rect.w, part.h * rect.h};
   if (!tex) {
     r.fillRect(Space::Canvas, dest, color);
     return;
@@ -40,7 +48,16 @@ void drawPart(Renderer& r, TextureRef tex, RectF rect, RectF part, Color color) 
   q.pivot = {0, 1};  // the pivot is measured from the art's bottom-left: this is top-left
   q.tint = color;
   q.source = part;
+  q.flipX = mirror.x;
+  q.flipY = mirror.y;
   r.drawQuad(tex, q);
+}
+
+// Rotation is not drawn on the canvas, but a half turn about the vertical (or horizontal)
+// axis is what turns a picture over, so it shows as a mirror image.
+Mirror mirrorOf(const Transform& t) {
+  Quat q = t.rotation();
+  return {(q * Vec3{1, 0, 0}).x < 0, (q * Vec3{0, 1, 0}).y < 0};
 }
 
 }  // namespace
@@ -54,13 +71,14 @@ void Image::draw(Renderer& renderer, RectF rect, float alpha) {
     return;
   }
   rect = fitted(renderer, tex, rect);
+  Mirror mirror = mirrorOf(transform());
   if (type_ != Type::Filled) {
-    drawPart(renderer, tex, rect, {0, 0, 1, 1}, c);
+    drawPart(renderer, tex, rect, {0, 0, 1, 1}, c, mirror);
     return;
   }
   switch (fillMethod_) {
-    case FillMethod::Horizontal: drawPart(renderer, tex, rect, {0, 0, fillAmount_, 1}, c); break;
-    case FillMethod::Vertical: drawPart(renderer, tex, rect, {0, 1 - fillAmount_, 1, fillAmount_}, c); break;
+    case FillMethod::Horizontal: drawPart(renderer, tex, rect, {0, 0, fillAmount_, 1}, c, mirror); break;
+    case FillMethod::Vertical: drawPart(renderer, tex, rect, {0, 1 - fillAmount_, 1, fillAmount_}, c, mirror); break;
     case FillMethod::Radial360: drawRadial(renderer, tex, rect, c); break;
   }
 }

@@ -2,7 +2,9 @@
 // A sprite (or a plain colour when it has none) in its element's rect: stretched, nine-
 // sliced or filled. A radial fill shows `fillAmount` of the picture as a wedge from 12
 // o'clock, clockwise (a countdown gauge); horizontal and vertical fills grow from the left
-// and from the bottom.
+// and from the bottom. An image turned half over about its vertical axis (a 180 degree
+// turn about y, as a figure heading the other way) draws mirrored left to right; about its
+// horizontal axis, upside down. Other rotations are not drawn.
 
 #include <array>
 #include <string>

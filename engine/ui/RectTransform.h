@@ -7,7 +7,8 @@
 // The result is kept as the Transform's local position (relative to the parent's pivot, in
 // the parent's pixels), so tweens and position writes move elements like any object; such a
 // write is taken back into anchoredPosition at the next layout. Scales of the hierarchy
-// apply to canvasRect(); rotation is not drawn.
+// apply to canvasRect(); rotation is not drawn (an Image shows a half turn about y or x as
+// a mirror image).
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

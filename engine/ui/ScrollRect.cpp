@@ -148,6 +148,7 @@ void ScrollRect::onBeginDrag(const PointerEvent& e) {
   pointerStart_ = pressed_ ? pressScreen_ : e.screen;
   pressed_ = false;
   contentStart_ = contentPosition();
+  onDragBegin.raise();
 }
 
 void ScrollRect::onDrag(const PointerEvent& e) {
@@ -168,7 +169,11 @@ void ScrollRect::onDrag(const PointerEvent& e) {
   setContentPosition(p);
 }
 
-void ScrollRect::onEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEvent&) {
+  if (!dragging_) return;
+  dragging_ = false;
+  onDragEnd.raise();
+}
 
 void ScrollRect::lateUpdate() {
   float dt = unscaledDelta();

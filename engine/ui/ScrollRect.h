@@ -29,6 +29,10 @@ class ScrollRect : public Behaviour, public PointerHandler {
 
   // Raised with normalizedPosition() whenever the content moves.
   Event<Vec2> onValueChanged;
+  // Raised when a drag of the content starts and when it is let go (also for drags that
+  // start on a control inside the area), so a snapper on the same object can follow.
+  Event<> onDragBegin;
+  Event<> onDragEnd;
 
   RectTransform* content() const { return content_.get(); }
   void setContent(RectTransform* content) { content_ = content; }

@@ -21,8 +21,9 @@ bool startsOtherTree(const GameObject& go, const GameObject& root) {
   return &go != &root && go.getComponent<Canvas>() != nullptr;
 }
 
+// Hidden elements are laid out too: one shown later and moved before the next pass must
+// find its anchors' reference point as its parent is now, not as it was when built.
 void layoutNode(GameObject& go) {
-  if (!go.activeSelf()) return;
   if (auto* rt = go.getComponent<RectTransform>()) rt->applyLayout();
   for (Transform* c : go.transform().children()) layoutNode(c->gameObject());
 }

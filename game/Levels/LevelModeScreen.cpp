@@ -1,7 +1,8 @@
 // Layout in reference canvas pixels (1080 x 1920, y down): a title and the back button on
 // top, the carousel of island cards in the middle with arrows at its sides, the window's
-// open button under it. The level list covers the whole screen: title, close button and a
-// grid of five columns, 25 cells for the 25 levels of an island.
+// open button under it, and small figures crossing the sea at the foot of the screen. The
+// level list covers the whole screen: title, close button and a grid of five columns, 25
+// cells for the 25 levels of an island.
 
 #include "game/Levels/LevelModeScreen.h"
 
@@ -16,6 +17,7 @@
 #include "game/Levels/LevelSelectionItemController.h"
 #include "game/Levels/LevelSelectionWindow.h"
 #include "game/common/HudStyle.h"
+#include "game/scenes/IslandFigures.h"
 
 namespace game {
 
@@ -123,6 +125,7 @@ GameObject& BuildLevelModeScreen(RectTransform& canvas, Handle<Button>& exitButt
   Image& sea = hud::backdrop(canvas, "levelScrollView", kSea);
   RectTransform& root = *sea.rectTransform();
   auto& window = root.gameObject().addComponent<LevelSelectionWindow>();
+  scenes::buildIslandFigures(root);  // over the sea, under everything else
   hud::label(hud::box(root, "IslandsTitle", {0.5f, 0}, {640, 110}, {0, 110}), "Levels/Islands", 80, pal::ink);
   exitButton =
       hud::roundButton(root, "btnExitLevelChooser", {0, 0}, 140, {100, 110}, pal::purple, "Sprites/UI/icon_back");

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/Localization.h"
@@ -14,16 +13,12 @@
 #include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/ProgressRecords.h"
 #include "game/Levels/LevelSelectionWindow.h"
+#include "game/Levels/QuestStart.h"
 #include "game/Levels/TimeGemsController.h"
-#include "game/Screens/SoundManager.h"
-#include "game/Screens/TransitionScreen.h"
-#include "game/common/SceneNames.h"
 
 namespace game {
 
 using namespace engine;
-
-namespace {}  // namespace
 
 void LevelSelectionItemController::awake() {
   Handle<LevelSelectionItemController> self(this);
@@ -31,12 +26,7 @@ void LevelSelectionItemController::awake() {
     b->onClick.subscribe([self] {
       if (self) self->OnClick();
     });
-  SceneManager* scenes = services().scenes;
-  loadPlayScene_ = [scenes] {
-    if (scenes) scenes->loadScene(kGameScene);
-    if (TransitionScreen* curtain = TransitionScreen::Instance())
-      curtain->SetScreenStatus(TransitionScreenStatus::Close);
-  };
+  loadPlayScene_ = QuestStart::LoadPlaySceneCallback(services());
 }
 
 void LevelSelectionItemController::OnItemAppear(int index) {
@@ -83,16 +73,9 @@ void LevelSelectionItemController::OnItemAppear(int index) {
 
 void LevelSelectionItemController::OnClick() {
   if (level > LevelCatalog::count(*services().resources)) return;
-  GameManager::levelLoaded = level + 1;
-  GameManager::gameMode = GameMode::Quest;
   GameManager::rewardType =
       gemState == levelSelectionState::gemNoCollected ? GameRewardType::Gem : GameRewardType::OnlyCoin;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(sound->button);
-  if (TransitionScreen* curtain = TransitionScreen::Instance()) {
-    curtain->SetScreenStatus(TransitionScreenStatus::Open, loadPlayScene_);
-  } else {
-    loadPlayScene_();
-  }
+  QuestStart::Go(level + 1, loadPlayScene_);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/common/HudStyle.h"
 #include "game/common/PlayView.h"
 #include "game/scenes/GameServicesPanels.h"
+#include "game/scenes/LevelGridPanels.h"
 #include "game/scenes/RewardPanels.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/StorePanel.h"
@@ -164,6 +165,7 @@ void buildMenuScene(Scene& s) {
   mainButtons(canvas, menu);
   // Level mode and the panels lie over the menu, in the order they can stack.
   menu.levelScrollView = BuildLevelModeScreen(canvas, menu.btnExitLevelChooser);
+  buildLevelGridPanels(canvas, *menu.levelScrollView);
   menu.settingUI = settingsPanel(canvas, menu);
   buildGameServicesPanels(canvas, menu);
   buildRewardParticles(canvas, windows, gemIcon);

@@ -1,4 +1,4 @@
-// Buttons, toggles and sliders driven through the input router.
+// Buttons, toggles and sliders driven through the input router, and a flipbook.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImageFlipbook.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "tests/ui/UiFixture.h"
@@ -119,6 +120,34 @@ TEST(Slider, ValueFollowsPressAndDragAlongTheTrack) {
   slider.setValue(std::nanf(""));
   EXPECT_FLOAT_EQ(slider.value(), 0.5f);
   EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(ImageFlipbook, StepsThroughItsFramesInGameTimeAndHoldsWhenOff) {
+  UiEngine e;
+  RectTransform& root = e.canvas();
+  RectTransform& rt = UiEngine::box("bird", root, {0, 0, 100, 100});
+  auto& image = rt.gameObject().addComponent<Image>();
+  auto& book = rt.gameObject().addComponent<ImageFlipbook>();
+  book.frames = {"a", "b", "c"};
+  book.frameTime = 0.1f;
+  book.restart();
+  EXPECT_EQ(image.sprite(), "a");
+  struct Step {
+    int frames;
+    const char* sprite;
+  };
+  // 1/60 s frames: 0.1 s is six of them.
+  for (const Step& step : {Step{5, "a"}, Step{1, "b"}, Step{6, "c"}, Step{6, "a"}}) {
+    e.step(step.frames);
+    EXPECT_EQ(image.sprite(), step.sprite);
+  }
+  book.setEnabled(false);
+  e.step(30);
+  EXPECT_EQ(image.sprite(), "a");
+  book.setEnabled(true);
+  e.time.setTimeScale(0);  // paused game time holds it too
+  e.step(30);
+  EXPECT_EQ(image.sprite(), "a");
 }
 
 }  // namespace

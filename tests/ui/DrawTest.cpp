@@ -72,5 +72,22 @@ TEST(CanvasDraw, RectsMasksGroupsAndFills) {
   EXPECT_GT(lit, 5);
 }
 
+TEST(CanvasDraw, AHalfTurnAboutTheVerticalAxisMirrorsAnImage) {
+  for (bool turned : {false, true}) {
+    SCOPED_TRACE(turned);
+    DrawScene s;
+    ASSERT_TRUE(s.renderer);
+    // The left half of a box, as a horizontal fill shows it.
+    Image& half = s.fill("half", s.root, {200, 200, 600, 400}, Color(1, 0, 0));
+    half.setType(Image::Type::Filled);
+    half.setFillMethod(Image::FillMethod::Horizontal);
+    half.setFillAmount(0.5f);
+    if (turned) half.transform().rotate({0, 180, 0}, true);
+    s.draw();
+    EXPECT_EQ(s.at({350, 400}).r > 0.9f, !turned) << "left half";
+    EXPECT_EQ(s.at({650, 400}).r > 0.9f, turned) << "right half";
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,8 +1,11 @@
-// Rect layout: anchors, pivots and nesting at a few canvas sizes, and moves made through
-// the Transform (tweens) taken back into the layout.
+// Rect layout: anchors, pivots and nesting at a few canvas sizes, moves made through the
+// Transform (tweens) taken back into the layout, and the grid layout of a group.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/ui/GridLayoutGroup.h"
 #include "tests/ui/UiFixture.h"
 
 namespace engine::testing {
@@ -114,6 +117,74 @@ TEST(RectLayout, TransformMovesBecomeTheAnchoredPosition) {
   root.getComponent<Canvas>()->setSize({540, 960});
   e.ui.layout();
   EXPECT_TRUE(rectNear(rt.canvasRect(), {540 - 150 - 50, 130 - 50, 100, 100}));
+}
+
+TEST(RectLayout, AnElementHiddenWhileItsParentResizedLandsWhereItIsMoved) {
+  UiEngine e;
+  RectTransform& root = e.canvas();
+  root.getComponent<Canvas>()->setSize({540, 960});
+  RectTransform& panel = ui::element("panel", root);
+  panel.stretch();
+  RectTransform& figure = ui::element("figure", panel);
+  figure.place({0, 0}, {100, 100});
+  figure.gameObject().setActive(false);
+  e.ui.layout();
+  root.getComponent<Canvas>()->setSize({1080, 1920});
+  e.ui.layout();
+  // Shown and put at a canvas point by its world position, as a crossing figure is.
+  figure.gameObject().setActive(true);
+  figure.transform().setPosition({300, 1700, 0});
+  e.ui.layout();
+  EXPECT_TRUE(rectNear(figure.canvasRect(), {250, 1650, 100, 100}));
+}
+
+TEST(GridLayout, ActiveChildrenFillCellsRowByRow) {
+  struct Case {
+    const char* name;
+    GridLayoutGroup::Constraint constraint;
+    int count;
+    Vec2 alignment;
+    RectF first, third;  // the first and the third active child's rects
+  };
+  // A 1000 x 600 element at the canvas's top-left; cells 200 x 100, 20 x 10 apart, 30 x 40
+  // of padding; four children, the second hidden.
+  const Case cases[] = {
+      {"two columns",
+       GridLayoutGroup::Constraint::FixedColumnCount,
+       2,
+       {0, 0},
+       {30, 40, 200, 100},
+       {30, 150, 200, 100}},
+      {"one row", GridLayoutGroup::Constraint::FixedRowCount, 1, {0, 0}, {30, 40, 200, 100}, {470, 40, 200, 100}},
+      // The 640 x 100 strip in the 970 x 560 left over from the padding, centred.
+      {"one row, centred",
+       GridLayoutGroup::Constraint::FixedRowCount,
+       1,
+       {0.5f, 0.5f},
+       {195, 270, 200, 100},
+       {635, 270, 200, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiEngine e;
+    RectTransform& root = e.canvas();
+    RectTransform& box = UiEngine::box("grid", root, {0, 0, 1000, 600});
+    auto& grid = box.gameObject().addComponent<GridLayoutGroup>();
+    grid.cellSize = {200, 100};
+    grid.spacing = {20, 10};
+    grid.padding = {30, 40};
+    grid.alignment = c.alignment;
+    grid.constraint = c.constraint;
+    grid.constraintCount = c.count;
+    std::vector<RectTransform*> cells;
+    cells.reserve(4);
+    for (int i = 0; i < 4; ++i) cells.push_back(&ui::element("cell" + std::to_string(i), box));
+    cells[1]->gameObject().setActive(false);
+    e.step();  // laid out once the children are counted
+    e.ui.layout();
+    EXPECT_TRUE(rectNear(cells[0]->canvasRect(), c.first)) << "first";
+    EXPECT_TRUE(rectNear(cells[3]->canvasRect(), c.third)) << "third active";
+  }
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ TEST(ScrollRect, DragStartedOnAButtonScrollsAndDoesNotClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST(ScrollRect, TellsWhenADragBeginsAndEnds) {
+  ScrollScene s;
+  RectTransform& row = UiEngine::box("row", s.content, {0, 0, 1080, 200});
+  row.gameObject().addComponent<Image>();
+  row.gameObject().addComponent<Button>();
+  int begun = 0, ended = 0;
+  s.scroll.onDragBegin.subscribe([&] { ++begun; });
+  s.scroll.onDragEnd.subscribe([&] {
+    EXPECT_FALSE(s.scroll.dragging());
+    ++ended;
+  });
+  s.e.tap({540, 600});
+  EXPECT_EQ(begun + ended, 0) << "a tap is no drag";
+  s.e.drag({540, 900}, {540, 700}, 4);  // on the area itself
+  s.e.drag({540, 300}, {540, 500}, 4);  // from a button inside it
+  EXPECT_EQ(begun, 2);
+  EXPECT_EQ(ended, 2);
+}
+
 // Five 1080 px pages.
 struct CarouselScene {
   UiEngine e;
