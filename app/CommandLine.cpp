@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "app/Notifications.h"
 #include "app/Options.h"
 #include "app/PrefsVerify.h"
+#include "app/ScratchDataDir.h"
 #include "app/Simulate.h"
 #include "app/Version.h"
 #include "app/Window.h"
@@ -203,6 +205,13 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     shot.height = h;
   }
 
+  // Headless runs without --data-dir never touch the player's profile.
+  std::optional<ScratchDataDir> scratch;
+  if ((simulate->parsed() || screenshot->parsed()) && common.dataDir.empty()) {
+    scratch.emplace(err);
+    if (scratch->path().empty()) return 1;
+    common.dataDir = scratch->path();
+  }
   if (simulate->parsed()) return runSimulate(common, sim, out, err);
   if (check->parsed()) return runLevelsCheck(common, out, err);
   if (verify->parsed()) return runPrefsVerify(common, out, err);

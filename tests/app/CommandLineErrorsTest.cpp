@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +173,30 @@ TEST(CommandLineErrors, GoodNumbersStillRun) {
   EXPECT_EQ(o.err, "");
   EXPECT_NE(o.out.find(R"("name":"LevelLoaded_10")"), std::string::npos) << o.out;
   EXPECT_NE(o.out.find(R"("event":"summary")"), std::string::npos) << o.out;
+}
+
+// Without --data-dir a headless run must not reach the player's profile: it says which
+// fresh folder it uses, and that folder is gone once it ends.
+TEST(CommandLineErrors, HeadlessRunsWithoutADataDirUseAFreshFolderAndRemoveIt) {
+  Simulator sim;
+  const fs::path dir = sim.dir();
+  const fs::path tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  std::ofstream(dir / "levels.txt") << levelRecord(1, {}) + ";";
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  Outcome o = runVantorix({"simulate", "--levels", (dir / "levels.txt").string(), "--seconds", "0.2"}, dir);
+  if (before) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.err.find("using the fresh folder " + (tmp / "vantorix-").string()), std::string::npos) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_NE(o.out.find(R"("event":"summary")"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch folder is removed at the end";
 }
 
 }  // namespace
