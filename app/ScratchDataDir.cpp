@@ -17,8 +17,7 @@ ScratchDataDir::ScratchDataDir(std::ostream& err) {
   if (ec) base = "/tmp";
   std::string pattern = (base / "vantorix-XXXXXX").string();
   if (!mkdtemp(pattern.data())) {
-    err << "vantorix: cannot make a temporary data folder in " << base.string() << ": " << std::strerror(errno)
-        << '\n';
+    err << "vantorix: cannot make a temporary data folder in " << base.string() << ": " << std::strerror(errno) << '\n';
     return;
   }
   path_ = pattern;

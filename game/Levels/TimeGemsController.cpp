@@ -95,7 +95,14 @@ bool TimeGemsController::CanReloadGems() const {
     logWarn("the stored renewal time of the gem levels does not read back; renewing them now");
     return true;
   }
-  return *from - LocalDateText::now(services()) <= 0;
+  const double left = *from - LocalDateText::now(services());
+  // A renewal is never set more than one span ahead. A time far beyond that was stored
+  // while the device clock ran ahead; waiting for it would keep the same gems for days.
+  if (left > 2 * kRenewalSpan) {
+    logWarn("the stored renewal time of the gem levels, " + *text + ", lies too far ahead; renewing them now");
+    return true;
+  }
+  return left <= 0;
 }
 
 void TimeGemsController::Validate() {

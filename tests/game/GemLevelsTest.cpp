@@ -184,6 +184,8 @@ TEST(GemLevels, WhatDecidesARenewalAtStart) {
       {"renewal time still ahead", true, "2026-03-02 12:00:01", false, 0},
       {"renewal time reached", true, "2026-03-02 12:00:00", true, 0},
       {"renewal time does not read back", true, "someday", true, 1},
+      {"renewal time a full span ahead", true, "2026-03-02 18:00:00", false, 0},
+      {"renewal time stored while the clock ran days ahead", true, "2026-03-09 12:00:00", true, 1},
       {"gem levels off", false, nullptr, false, 0},
   };
   for (const Case& c : cases) {

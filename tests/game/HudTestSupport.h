@@ -32,7 +32,7 @@ inline std::string click(double t, const std::string& name) { return Json{{"t", 
 inline const char* kGemOfLevelOne = R"({"data":[{"levelId":0,"gemCollected":false}]})";
 
 // A stored gem list is renewed at start once its renewal time ("GEMS_TIME_KEY") has come or
-// when none is stored; a fixture that plays a stored list stores one far ahead with it.
-inline const char* kRenewalNotYetDue = "2099-01-01 00:00:00";
+// when none is stored; a fixture that plays a stored list stores one not yet due with it.
+inline const char* kRenewalNotYetDue = "2026-01-01 17:00:00";  // 5 h after the headless start
 
 }  // namespace vx::testing
