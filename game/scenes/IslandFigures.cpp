@@ -19,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kPathY = 1660;
+constexpr float kPathY = 1690;  // in the sea, clear of the Open button above
 constexpr float kMarkerInset = 150;  // how far past each edge the markers sit
 
 struct Figure {
@@ -58,7 +58,7 @@ void buildIslandFigures(RectTransform& screen) {
   controller.limitRight = hud::box(layer, "limitRight", {0, 0}, {10, 10}, {width + kMarkerInset, kPathY}).gameObject();
 
   const Figure figures[] = {
-      {"Sailboat", {220, 220}, 0.9f, 0.5f, {"Sprites/Islands/sailboat_0", "Sprites/Islands/sailboat_1"}},
+      {"Sailboat", {180, 180}, 0.9f, 0.5f, {"Sprites/Islands/sailboat_0", "Sprites/Islands/sailboat_1"}},
       {"Seagull", {170, 120}, 1.6f, 0.2f, {"Sprites/Islands/seagull_0", "Sprites/Islands/seagull_1"}},
       {"Turtle", {200, 130}, 0.7f, 0.4f, {"Sprites/Islands/turtle_0", "Sprites/Islands/turtle_1"}},
       {"Dolphin", {230, 150}, 1.4f, 0.3f, {"Sprites/Islands/dolphin_0", "Sprites/Islands/dolphin_1"}},
