@@ -39,7 +39,7 @@ GEM, STAR = 17, 8
 NOT_COUNTABLE = {6, 7, 8, 13, 14, 15, 16, 17, 19, 20, 22}
 FLIGHT = 2.0  # seconds a shot is followed: enough to cross the view after a bounce
 SCALE_UP = 0.3  # the first shot is allowed once the clocks have scaled in
-GOOD_WINDOW = 8  # tap frames: a gem shot this forgiving ends the search for a wider one
+GOOD_WINDOW = 6  # tap frames: a gem shot this forgiving ends the search for a wider one
 
 
 def frame_time(frame):
@@ -260,6 +260,16 @@ def verify(runner, level, inputs):
     return lines[-1]["state"] == "LevelCompleted", gems_taken(lines)
 
 
+def store(out, routes):
+    """Adds or replaces the routes of some levels, one line a level in level order."""
+    kept = {}
+    if out.exists():
+        for line in out.read_text().splitlines():
+            kept[json.loads(line)["level"]] = line
+    kept.update(routes)
+    out.write_text("".join(kept[k] + "\n" for k in sorted(kept)))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--preset", default="debug")
@@ -269,7 +279,7 @@ def main():
     ap.add_argument("--to", dest="last", type=int)
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--window", type=float, default=4.0, help="seconds of tap times tried after each arrival")
-    ap.add_argument("--max-nodes", type=int, default=60, help="sweeps tried per level before giving up")
+    ap.add_argument("--max-nodes", type=int, default=24, help="sweeps tried per level before giving up")
     ap.add_argument("--out", help="write (or update) the found routes in this file, one line a level")
     ap.add_argument("--check", metavar="FILE", help="replay the stored routes of FILE instead of searching")
     args = ap.parse_args()
@@ -311,14 +321,8 @@ def main():
                 found[n] = route_line(n, inputs, window)
                 what = f"gem window {window} frames" if level.has_gem else "no gem record"
                 print(f"level {n}: solved, {what}, legs {legs} ({search.nodes} sweeps)", flush=True)
-        if args.out and found:
-            out = pathlib.Path(args.out)
-            kept = {}
-            if out.exists():
-                for line in out.read_text().splitlines():
-                    kept[json.loads(line)["level"]] = line
-            kept.update(found)
-            out.write_text("".join(kept[k] + "\n" for k in sorted(kept)))
+                if args.out and level.has_gem:
+                    store(pathlib.Path(args.out), {n: found[n]})
     finally:
         runner.close()
     sys.exit(1 if failed else 0)

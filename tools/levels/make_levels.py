@@ -101,7 +101,7 @@ LEVELS = [
     (25, [start(0, -3.6, speed=1.8), obj(CHANGEDIR90, -1.9, -2.2, direction=CCW), obj(CHANGEDIR90, 1.9, -2.2),
           barrel(0, -0.6, move=(1.5, 0), wait=0.2), obj(HAZARD, -1.5, 1, scale=0.7), obj(HAZARD, 1.5, 1, scale=0.7),
           obj(RANDOM, 0, 1.8), obj(NINETYBACK, -1.8, 3.6, speed=0.8), barrel(1.8, 3.6, direction=CCW),
-          obj(GEM, -2.25, 2.3, scale=1)]),
+          obj(GEM, 0.9, 2.3, scale=1)]),
 ]
 
 
