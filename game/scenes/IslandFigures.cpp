@@ -19,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kPathY = 1690;  // in the sea, clear of the Open button above
+constexpr float kPathY = 1690;       // in the sea, clear of the Open button above
 constexpr float kMarkerInset = 150;  // how far past each edge the markers sit
 
 struct Figure {

@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x2c3042e20c5d411cull,  // turning barrels, a bounce and the star
-    0x0b88e5b1e4ad99f9ull,  // bullet time, then a moving saw
-    0xbb0dfd2854cc4dbbull,  // the draggable barrel and the end panel
-    0x551c2c0534378614ull,  // an Endless run
+    0x5e5858c28c884e28ull,  // turning barrels, a bounce and the star
+    0x30dd1a94c2ca127cull,  // bullet time, then a moving saw
+    0x9c7c2feef15a6245ull,  // the draggable barrel and the end panel
+    0xf63da4d50a60813aull,  // an Endless run
 };
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST(LevelGems, EachStoredRouteTakesTheGemAndSolvesTheLevel) {
     sim.common.levelsFile = kShippedLevels;
     // A player who has seen the tutorials, with this level's gem on offer.
     const std::string offer = R"({"data":[{"levelId":)" + std::to_string(n - 1) + R"(,"gemCollected":false}]})";
-    seedPrefs(sim, {{"LEVELS_WITH_GEMS", offer}}, {{"GEMS_ENABLED", 1}, {"TUTORIAL2.1", 1}, {"TUTORIAL_GEMS", 1}});
+    seedPrefs(sim, {{"LEVELS_WITH_GEMS", offer}, {"GEMS_TIME_KEY", kRenewalNotYetDue}},
+              {{"GEMS_ENABLED", 1}, {"TUTORIAL2.1", 1}, {"TUTORIAL_GEMS", 1}});
     app::SimulateOptions o;
     o.level = n;
     o.reward = "gem";
