@@ -1,20 +1,12 @@
 #include "app/Options.h"
 
+#include "engine/clock/LocalDate.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace app {
 namespace {
-
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long long>(doe) - 719468;
-}
 
 bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -36,7 +28,7 @@ std::optional<double> parseLocalDateTime(const std::string& text) {
   if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59) return std::nullopt;
   int maxDay = days[mo - 1] + (mo == 2 && leap(y) ? 1 : 0);
   if (d < 1 || d > maxDay) return std::nullopt;
-  long long days1970 = daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+  long long days1970 = engine::daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
   return static_cast<double>(days1970 * 86400 + h * 3600LL + mi * 60LL + s);
 }
 

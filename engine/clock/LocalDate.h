@@ -8,4 +8,8 @@ namespace engine {
 
 std::string formatLocalDate(double localSeconds);
 
+// Days from 1970-01-01 to a civil date (proleptic Gregorian; month 1-12, day 1-31), for
+// readers of dates that must not depend on the process's time zone.
+long long daysFromCivil(long long year, unsigned month, unsigned day);
+
 }  // namespace engine

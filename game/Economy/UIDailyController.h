@@ -1,8 +1,9 @@
 #pragma once
 // The daily-reward screen: a calendar of seven-day weeks, one day claimed per visit; after
 // a claim the next day opens tomorrow at `hourOfDay`:00 local time. Times come from the
-// local clock (no cheat-resistant clock in this build). UiBtnDailyController shows an
-// information pop-up instead while the screen is not offered yet.
+// game's cheat-resistant clock, so moving the device clock opens nothing.
+// UiBtnDailyController shows an information pop-up instead while the screen is not
+// offered yet.
 
 #include <optional>
 #include <string>

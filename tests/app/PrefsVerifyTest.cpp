@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandRun.h"
 #include "app/CommandLine.h"
 #include "app/GameRuntime.h"
 #include "engine/storage/PreferenceStore.h"
@@ -21,20 +22,8 @@ namespace fs = std::filesystem;
 using engine::PreferenceStore;
 using engine::VerifiedPreferenceStore;
 
-struct CommandRun {
-  int code;
-  std::string out, err;
-};
-
-CommandRun vantorix(std::vector<std::string> args) {
-  args.insert(args.begin(), "vantorix");
-  std::vector<char*> argv;
-  argv.reserve(args.size());
-  for (std::string& a : args) argv.push_back(a.data());
-  std::ostringstream out, err;
-  const int code = app::runCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {code, out.str(), err.str()};
-}
+using app_test::CommandRun;
+using app_test::vantorix;
 
 class PrefsVerifyTest : public storage_test::StorageTest {
  public:
