@@ -179,7 +179,7 @@ TEST(CommandLineErrors, GoodNumbersStillRun) {
 // fresh folder it uses, and that folder is gone once it ends.
 TEST(CommandLineErrors, HeadlessRunsWithoutADataDirUseAFreshFolderAndRemoveIt) {
   Simulator sim;
-  const fs::path dir = sim.dir();
+  const fs::path& dir = sim.dir();
   const fs::path tmp = dir / "tmp";
   fs::create_directories(tmp);
   std::ofstream(dir / "levels.txt") << levelRecord(1, {}) + ";";

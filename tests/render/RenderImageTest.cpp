@@ -152,12 +152,14 @@ TEST(RenderImage, StoreItemsMatchReference) {
   std::vector<std::string> backgrounds = resources.folder("Sprites/Backgrounds");
   std::vector<std::string> characters = resources.folder("BulletCharacters");
   for (std::size_t b = 0; b < backgrounds.size(); ++b) {
-    const auto row = static_cast<float>(b / 4);
+    const std::size_t rowIndex = b / 4;  // whole rows
+    const auto row = static_cast<float>(rowIndex);
     Vec2 at{-2.1f + static_cast<float>(b % 4) * 1.4f, 3.75f - row * 2.45f};
     w.sprite(backgrounds[b], at, {1.3f, 2.3f}, 0, SortingLayer::Background, 1);
   }
   for (std::size_t c = 0; c < characters.size(); ++c) {
-    const auto row = static_cast<float>(c / 9);
+    const std::size_t rowIndex = c / 9;  // whole rows
+    const auto row = static_cast<float>(rowIndex);
     w.sprite(characters[c], {-2.4f + static_cast<float>(c % 9) * 0.6f, -0.35f - row * 0.62f}, {0.56f, 0.56f});
     w.sprite(characters[c], {-2.56f + c * 0.32f, -1.7f}, {0.28f, 0.28f});
   }
@@ -170,7 +172,8 @@ TEST(RenderImage, StoreItemsMatchReference) {
   }
   for (int i = 1; i <= 20; ++i) {
     for (std::size_t t = 0; t < bullets.size(); ++t) {
-      const auto row = static_cast<float>(t / 2);
+      const std::size_t rowIndex = t / 2;  // whole rows
+      const auto row = static_cast<float>(rowIndex);
       Vec2 start{t % 2 ? 0.35f : -2.45f, -2.5f - row * 0.55f};
       bullets[t]->transform().setLocalPosition({start + Vec2{1.9f * i / 20, 0}, 0});
     }
