@@ -42,7 +42,8 @@ void dashedPolyline(Renderer& r, const std::vector<Vec2>& points, Color colour) 
     while (done < length) {
       bool on = phase < kDash;
       float step = std::min(length - done, (on ? kDash : kDash + kGap) - phase);
-      if (on) r.drawLine(Space::World, a + (b - a) * (done / length), a + (b - a) * ((done + step) / length), colour, kLine);
+      if (on)
+        r.drawLine(Space::World, a + (b - a) * (done / length), a + (b - a) * ((done + step) / length), colour, kLine);
       done += step;
       phase += step;
       if (phase >= kDash + kGap - 1e-6f) phase = 0;
@@ -99,10 +100,10 @@ void drawClock(Renderer& r, const LevelSketch::Placed& p) {
 
 std::string clockTypeName(ClockType type) {
   static const std::array<const char*, 23> names = {
-      "NORMAL",         "BIG_BULLET",  "FILL_GRID",  "SPEED_UP",        "SPEED_DOWN",    "WALL",
-      "HAZARD",         "WALL_HAZARD", "STAR",       "CHANGEDIR180",    "CHANGEDIR90",   "RANDOMDIRECTION",
-      "NINETYBACK",     "MORNING_HAZARD", "REFLECTWALL", "BULLET_DARTS", "PORTAL",       "GEM",
-      "SAW",            "LIGHTNING",   "DART_HAZARD", "DRAGGABLE",      "PORTAL_ASSEMBLER"};
+      "NORMAL",     "BIG_BULLET",     "FILL_GRID",   "SPEED_UP",     "SPEED_DOWN",      "WALL",
+      "HAZARD",     "WALL_HAZARD",    "STAR",        "CHANGEDIR180", "CHANGEDIR90",     "RANDOMDIRECTION",
+      "NINETYBACK", "MORNING_HAZARD", "REFLECTWALL", "BULLET_DARTS", "PORTAL",          "GEM",
+      "SAW",        "LIGHTNING",      "DART_HAZARD", "DRAGGABLE",    "PORTAL_ASSEMBLER"};
   auto i = static_cast<std::size_t>(type);
   return i < names.size() ? names[i] : std::to_string(static_cast<int>(type));
 }

@@ -320,7 +320,7 @@ TEST(RenderImage, LineCoversItsSegmentAndNothingBeside) {
   };
   for (float t : {0.05f, 0.3f, 0.5f, 0.8f, 0.95f})
     EXPECT_EQ(at({-2 + 4 * t, -3 + 6 * t}), (std::array<int, 3>{255, 0, 0})) << t;
-  EXPECT_EQ(at({0.5f, 0}), (std::array<int, 3>{0, 0, 0}));       // beside the middle
+  EXPECT_EQ(at({0.5f, 0}), (std::array<int, 3>{0, 0, 0}));        // beside the middle
   EXPECT_EQ(at({-2.3f, -3.45f}), (std::array<int, 3>{0, 0, 0}));  // past the end
   EXPECT_EQ(at({1, 1}), (std::array<int, 3>{0, 0, 0}));
 }
