@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "../game/SimulateHarness.h"
 #include "CommandRun.h"
 #include "app/LevelSketch.h"
-#include "../game/SimulateHarness.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ class LevelRenderTest : public ::testing::Test {
           levelRecord(1, {{.type = 0, .pos = {-1.5f, -3}, .shooting = true},
                           {.type = 0, .pos = {-1.5f, 3}},
                           {.type = 7, .pos = {1, 0}, .move = {0, 2, 0}}}) +
-              ";" +
-              levelRecord(2, {{.type = 0, .pos = {0, -3}, .shooting = true}, {.type = 0, .pos = {0, 2.5f}}}) + ";");
+              ";" + levelRecord(2, {{.type = 0, .pos = {0, -3}, .shooting = true}, {.type = 0, .pos = {0, 2.5f}}}) +
+              ";");
     write("solution.jsonl", "{\"t\":1.0,\"tap\":[1,-1]}\n");
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -48,9 +48,10 @@ class LevelRenderTest : public ::testing::Test {
   void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
 
   app_test::CommandRun render(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"levels",     "render", "--levels", (dir_ / "levels.txt").string(), "--data-dir",
-                                     (dir_ / "data").string(), "--size", std::to_string(kWidth) + "x" +
-                                     std::to_string(kHeight)};
+    std::vector<std::string> args = {"levels",     "render",
+                                     "--levels",   (dir_ / "levels.txt").string(),
+                                     "--data-dir", (dir_ / "data").string(),
+                                     "--size",     std::to_string(kWidth) + "x" + std::to_string(kHeight)};
     args.insert(args.end(), extra.begin(), extra.end());
     return vantorix(args);
   }
@@ -112,7 +113,8 @@ TEST_F(LevelRenderTest, DrawsTheMovingHazardsPathOverOneCycle) {
 
 TEST_F(LevelRenderTest, DrawsTheSolutionsBulletPathAndItsTap) {
   const fs::path out = dir_ / "level2.png";
-  app_test::CommandRun run = render({"--level", "2", "--out", out.string(), "--solution", (dir_ / "solution.jsonl").string()});
+  app_test::CommandRun run =
+      render({"--level", "2", "--out", out.string(), "--solution", (dir_ / "solution.jsonl").string()});
   ASSERT_EQ(run.code, 0) << run.err;
   Picture picture = load(out);
   ASSERT_EQ(picture.width, kWidth);
@@ -121,7 +123,8 @@ TEST_F(LevelRenderTest, DrawsTheSolutionsBulletPathAndItsTap) {
   EXPECT_FALSE(picture.hasColourNear({1, 0}, bullet));
   // The tap is marked where the bullet left, just above the shooting clock.
   bool marked = false;
-  for (float y = -3.0f; y <= -1.8f; y += 0.05f) marked = marked || picture.hasColourNear({0, y}, app::sketch_colours::kTap);
+  for (float y = -3.0f; y <= -1.8f; y += 0.05f)
+    marked = marked || picture.hasColourNear({0, y}, app::sketch_colours::kTap);
   EXPECT_TRUE(marked);
 }
 
