@@ -20,6 +20,7 @@
 #include "game/Barrels/PortalAssemblerController.h"
 #include "game/Barrels/TweenBaseController.h"
 #include "game/Gameplay/BulletController.h"
+#include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Screens/TutorialController.h"
 #include "game/scenes/Scenes.h"
@@ -85,6 +86,15 @@ Vec2 at(const GameObject& go) { return go.transform().position().xy(); }
 // to where it started (one cycle) or the sampled time is over.
 std::vector<std::vector<Vec2>> motionPaths(GameRuntime& runtime) {
   std::vector<Track> tracks;
+  // A waiting clock starts its tween only once it holds the bullet; here each starts at
+  // once, through its own tween, to show the path it will sweep then.
+  std::vector<game::ClockController*> clocks;
+  runtime.scenes().activeScene()->findObjectsOfType(clocks);
+  for (game::ClockController* clock : clocks)
+    if (auto* t = clock->getComponent<game::TweenBaseController>(); t && !clock->isShootingClock) {
+      t->direction = clock->arrowRotatingDirection;
+      t->EnableTween();
+    }
   std::vector<game::TweenBaseController*> tweens;
   runtime.scenes().activeScene()->findObjectsOfType(tweens);
   for (game::TweenBaseController* t : tweens) tracks.push_back({t->gameObject(), {at(t->gameObject())}});

@@ -34,11 +34,13 @@ class LevelRenderTest : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    // Level 1: a wall hazard that moves 2 units up and back. Level 2: a straight shot up.
+    // Level 1: a wall hazard that moves 2 units up and back, and a barrel that will move
+    // 1.5 units up and back once it holds the bullet. Level 2: a straight shot up.
     write("levels.txt",
           levelRecord(1, {{.type = 0, .pos = {-1.5f, -3}, .shooting = true},
                           {.type = 0, .pos = {-1.5f, 3}},
-                          {.type = 7, .pos = {1, 0}, .move = {0, 2, 0}}}) +
+                          {.type = 7, .pos = {1, 0}, .move = {0, 2, 0}},
+                          {.type = 0, .pos = {1, -3.5f}, .move = {0, 1.5f, 0}}}) +
               ";" + levelRecord(2, {{.type = 0, .pos = {0, -3}, .shooting = true}, {.type = 0, .pos = {0, 2.5f}}}) +
               ";");
     write("solution.jsonl", "{\"t\":1.0,\"tap\":[1,-1]}\n");
@@ -104,6 +106,7 @@ TEST_F(LevelRenderTest, DrawsTheMovingHazardsPathOverOneCycle) {
   const unsigned motion = app::sketch_colours::kMotion;
   // Along the segment the wall sweeps, above its own art...
   for (float y : {0.5f, 1.0f, 1.5f}) EXPECT_TRUE(picture.hasColourNear({1, y}, motion)) << y;
+  for (float y : {-2.6f, -2.3f}) EXPECT_TRUE(picture.hasColourNear({1, y}, motion)) << y;
   // ...and nowhere it does not go.
   EXPECT_FALSE(picture.hasColourNear({1, -1}, motion));
   EXPECT_FALSE(picture.hasColourNear({-1.5f, 1}, motion));
