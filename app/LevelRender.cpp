@@ -17,7 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/PreferenceStore.h"
-#include "game/Barrels/PortalAssemblerController.h"
+#include "game/Barrels/HazardController.h"
 #include "game/Barrels/TweenBaseController.h"
 #include "game/Gameplay/BulletController.h"
 #include "game/Gameplay/ClockController.h"
@@ -90,11 +90,14 @@ std::vector<std::vector<Vec2>> motionPaths(GameRuntime& runtime) {
   // once, through its own tween, to show the path it will sweep then.
   std::vector<game::ClockController*> clocks;
   runtime.scenes().activeScene()->findObjectsOfType(clocks);
-  for (game::ClockController* clock : clocks)
-    if (auto* t = clock->getComponent<game::TweenBaseController>(); t && !clock->isShootingClock) {
+  for (game::ClockController* clock : clocks) {
+    // Hazards (and portal pairs) started theirs at creation.
+    if (clock->isShootingClock || dynamic_cast<game::HazardController*>(clock)) continue;
+    if (auto* t = clock->getComponent<game::TweenBaseController>()) {
       t->direction = clock->arrowRotatingDirection;
       t->EnableTween();
     }
+  }
   std::vector<game::TweenBaseController*> tweens;
   runtime.scenes().activeScene()->findObjectsOfType(tweens);
   for (game::TweenBaseController* t : tweens) tracks.push_back({t->gameObject(), {at(t->gameObject())}});
