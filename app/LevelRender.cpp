@@ -34,7 +34,9 @@ using engine::Vec2;
 namespace {
 
 constexpr int kFps = 60;
-constexpr float kDt = 1.0f / kFps;
+// As simulate steps: inputs are due by the double frame time, frames run the float one.
+constexpr double kFrame = 1.0 / kFps;
+constexpr float kDt = static_cast<float>(kFrame);
 // Long enough for the slowest shipped mover's cycle; a mover that never comes back (a
 // sword's thrusts) is drawn over this time.
 constexpr float kMotionSeconds = 20;
@@ -50,9 +52,12 @@ CommonOptions runOptions(const CommonOptions& common, const char* folder) {
   return c;
 }
 
-// The play scene of a level with its gem, as a designer sees every record, for a player
-// who has seen every tutorial: none pauses the game.
-std::unique_ptr<GameRuntime> startLevel(const CommonOptions& common, int level, engine::Renderer* renderer,
+// The play scene of a level. A designer's run builds its gem and starts as a player who
+// has seen every tutorial, so none pauses the game; a replay starts as `simulate` does
+// (a fresh profile, a coin attempt), so that a script written for it plays the same.
+enum class Start { Designer, AsSimulate };
+
+std::unique_ptr<GameRuntime> startLevel(const CommonOptions& common, int level, Start start, engine::Renderer* renderer,
                                         std::ostream& err) {
   RuntimeConfig config;
   config.common = common;
@@ -63,13 +68,15 @@ std::unique_ptr<GameRuntime> startLevel(const CommonOptions& common, int level, 
     err << "vantorix: " << runtime->anotherInstanceLine() << '\n';
     return nullptr;
   }
-  for (const std::string* key :
-       {&game::TutorialController::TUTORIAL_ONE_KEY_PREF, &game::TutorialController::TUTORIAL_TWO_KEY_PREF,
-        &game::TutorialController::TUTORIAL_GEMS, &game::TutorialController::TUTORIAL_DRAG})
-    runtime->prefs().setInt(*key, 1);
+  const bool designer = start == Start::Designer;
+  if (designer)
+    for (const std::string* key :
+         {&game::TutorialController::TUTORIAL_ONE_KEY_PREF, &game::TutorialController::TUTORIAL_TWO_KEY_PREF,
+          &game::TutorialController::TUTORIAL_GEMS, &game::TutorialController::TUTORIAL_DRAG})
+      runtime->prefs().setInt(*key, 1);
   game::GameManager::levelLoaded = level;
   game::GameManager::gameMode = game::GameMode::Quest;
-  game::GameManager::rewardType = game::GameRewardType::Gem;
+  game::GameManager::rewardType = designer ? game::GameRewardType::Gem : game::GameRewardType::OnlyCoin;
   runtime->loadScene(game::scenes::kGameScene);
   return runtime;
 }
@@ -77,6 +84,7 @@ std::unique_ptr<GameRuntime> startLevel(const CommonOptions& common, int level, 
 struct Track {
   Handle<GameObject> object;
   std::vector<Vec2> points;
+  float farthest = 0;  // from the first point
   bool done = false;
 };
 
@@ -111,18 +119,14 @@ std::vector<std::vector<Vec2>> motionPaths(GameRuntime& runtime) {
       all = false;
       Vec2 p = at(*go);
       if ((p - t.points.back()).length() > 1e-4f) t.points.push_back(p);
-      float farthest = 0;
-      for (Vec2 q : t.points) farthest = std::max(farthest, (q - t.points.front()).length());
-      if (farthest > leave && (p - t.points.front()).length() < back) t.done = true;
+      t.farthest = std::max(t.farthest, (p - t.points.front()).length());
+      if (t.farthest > leave && (p - t.points.front()).length() < back) t.done = true;
     }
     if (all) break;
   }
   std::vector<std::vector<Vec2>> paths;
-  for (Track& t : tracks) {
-    float farthest = 0;
-    for (Vec2 q : t.points) farthest = std::max(farthest, (q - t.points.front()).length());
-    if (farthest > leave) paths.push_back(std::move(t.points));
-  }
+  for (Track& t : tracks)
+    if (t.farthest > leave) paths.push_back(std::move(t.points));
   return paths;
 }
 
@@ -135,8 +139,8 @@ void replaySolution(GameRuntime& runtime, const std::vector<ScriptedInput>& scri
   int pendingTaps = 0;
   Handle<GameObject> current;
   std::vector<game::BulletController*> bullets;
-  for (long frame = 1; frame * static_cast<double>(kDt) <= end + 1e-9; ++frame) {
-    const double now = frame * static_cast<double>(kDt);
+  for (long frame = 1; frame * kFrame <= end + 1e-9; ++frame) {
+    const double now = frame * kFrame;
     while (next < script.size() && script[next].t <= now + 1e-9) {
       if (script[next].kind == ScriptedInput::Kind::Press) ++pendingTaps;
       deliverInput(runtime, script[next++]);
@@ -190,14 +194,14 @@ int runLevelRender(const CommonOptions& common, const LevelRenderOptions& option
 
   LevelSketch sketch;
   {
-    auto runtime = startLevel(runOptions(common, "motion"), options.level, nullptr, err);
+    auto runtime = startLevel(runOptions(common, "motion"), options.level, Start::Designer, nullptr, err);
     if (!runtime) return 3;
     runtime->runFrame(0);
     describeRecords(*runtime, sketch);
     sketch.motionPaths = motionPaths(*runtime);
   }
   if (options.solution) {
-    auto runtime = startLevel(runOptions(common, "solution"), options.level, nullptr, err);
+    auto runtime = startLevel(runOptions(common, "solution"), options.level, Start::AsSimulate, nullptr, err);
     if (!runtime) return 3;
     replaySolution(*runtime, *inputs, sketch);
   }
@@ -212,7 +216,7 @@ int runLevelRender(const CommonOptions& common, const LevelRenderOptions& option
   }
   bool saved = false;
   {
-    auto runtime = startLevel(runOptions(common, "layout"), options.level, renderer.get(), err);
+    auto runtime = startLevel(runOptions(common, "layout"), options.level, Start::Designer, renderer.get(), err);
     if (!runtime) return 3;
     // The first frame builds the level; no time passes, so nothing has moved yet.
     runtime->runFrame(0);
