@@ -204,6 +204,8 @@ int runLevelRender(const CommonOptions& common, const LevelRenderOptions& option
     auto runtime = startLevel(runOptions(common, "solution"), options.level, Start::AsSimulate, nullptr, err);
     if (!runtime) return 3;
     replaySolution(*runtime, *inputs, sketch);
+    // Not an error (the picture is still of use), but a path that is missing says why.
+    if (sketch.bulletPaths.empty()) err << "vantorix: level " << options.level << ": the solution fired no bullet\n";
   }
 
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -145,16 +145,17 @@ void drawLevelSketch(Renderer& r, const LevelSketch& sketch) {
   const Color bullet = Color::hex(sketch_colours::kBullet);
   for (const std::vector<Vec2>& piece : sketch.bulletPaths)
     for (size_t i = 1; i < piece.size(); ++i) r.drawLine(Space::World, piece[i - 1], piece[i], bullet, kLine * 1.5f);
-  const Color tap = Color::hex(sketch_colours::kTap);
-  for (size_t i = 0; i < sketch.taps.size(); ++i) {
-    r.fillCircle(Space::World, sketch.taps[i], 0.1f, tap);
-    label(r, "tap " + std::to_string(i + 1), sketch.taps[i] + Vec2{0.45f, 0.1f}, tap);
-  }
 
   // Labels last, so that no line crosses them.
   for (const LevelSketch::Placed& p : sketch.placed)
     label(r, "#" + std::to_string(p.index) + " " + clockTypeName(p.type),
           p.position + Vec2{0, -0.62f * std::max(p.scale, 0.3f)}, kLabel);
+  // The solution's taps over everything: they are what the picture is asked for.
+  const Color tap = Color::hex(sketch_colours::kTap);
+  for (size_t i = 0; i < sketch.taps.size(); ++i) {
+    r.fillCircle(Space::World, sketch.taps[i], 0.1f, tap);
+    label(r, "tap " + std::to_string(i + 1), sketch.taps[i] + Vec2{0.45f, 0.1f}, tap);
+  }
 }
 
 }  // namespace app

@@ -131,6 +131,16 @@ TEST_F(LevelRenderTest, DrawsTheSolutionsBulletPathAndItsTap) {
   EXPECT_TRUE(marked);
 }
 
+TEST_F(LevelRenderTest, ASolutionThatNeverShootsSaysSoAndStillDraws) {
+  write("idle.jsonl", "");
+  const fs::path out = dir_ / "idle.png";
+  app_test::CommandRun run =
+      render({"--level", "2", "--out", out.string(), "--solution", (dir_ / "idle.jsonl").string()});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "vantorix: level 2: the solution fired no bullet\n");
+  EXPECT_EQ(load(out).width, kWidth);
+}
+
 TEST_F(LevelRenderTest, BadArgumentsAndFilesAreOneLineAndNoPicture) {
   write("bad.jsonl", "{\"t\":1.0,\"tap\":[1,-1]}\nnot json\n");
   const fs::path out = dir_ / "never.png";
