@@ -8,6 +8,7 @@
 
 #include "app/ArgumentChecks.h"
 #include "app/GameRuntime.h"
+#include "app/LevelRender.h"
 #include "app/LevelsCheck.h"
 #include "app/Notifications.h"
 #include "app/Options.h"
@@ -129,6 +130,15 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   levels->require_subcommand(1);
   CLI::App* check = levels->add_subcommand("check", "Parse every record and report each fault");
   addCommonOptions(*check, common, nowText);
+  LevelRenderOptions drawn;
+  std::string renderSizeText;
+  CLI::App* render = levels->add_subcommand("render", "Draw a level's layout, motion paths and a solution to a PNG");
+  render->add_option("--level", drawn.level, "Level number")->required()->transform(whole(1, 1000000));
+  render->add_option("--out", drawn.out, "PNG file to write")->required()->check(kNotEmpty);
+  render->add_option("--solution", drawn.solution, "Input script whose bullet path is drawn (JSON lines)")
+      ->check(kNotEmpty);
+  render->add_option("--size", renderSizeText, "Image size WxH");
+  addCommonOptions(*render, common, nowText);
 
   CLI::App* prefs = cli.add_subcommand("prefs", "Preference database tools");
   prefs->require_subcommand(1);
@@ -193,6 +203,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   };
   sim.ads = adsMode(adsText);
   common.ads = adsMode(windowAdsText);
+  if (render->parsed()) sizeText = renderSizeText;
   if (!sizeText.empty()) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
@@ -201,19 +212,20 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       err << "vantorix: --size: expected WxH between 16 and 8192, got " << sizeText << '\n';
       return 2;
     }
-    shot.width = w;
-    shot.height = h;
+    shot.width = drawn.width = w;
+    shot.height = drawn.height = h;
   }
 
   // Headless runs without --data-dir never touch the player's profile.
   std::optional<ScratchDataDir> scratch;
-  if ((simulate->parsed() || screenshot->parsed()) && common.dataDir.empty()) {
+  if ((simulate->parsed() || screenshot->parsed() || render->parsed()) && common.dataDir.empty()) {
     scratch.emplace(err);
     if (scratch->path().empty()) return 1;
     common.dataDir = scratch->path();
   }
   if (simulate->parsed()) return runSimulate(common, sim, out, err);
   if (check->parsed()) return runLevelsCheck(common, out, err);
+  if (render->parsed()) return runLevelRender(common, drawn, err);
   if (verify->parsed()) return runPrefsVerify(common, out, err);
   if (notifications->parsed()) return runNotifications(common, out, err);
   if (screenshot->parsed()) return runScreenshot(common, shot, err);

@@ -29,6 +29,7 @@ class RenderSystem : public FrameSystem {
   // Drawn after the world, in the order added.
   void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
   void setBackground(Color c) { background_ = c; }
+  Color background() const { return background_; }
 
   void render() override;
 

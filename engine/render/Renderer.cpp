@@ -388,6 +388,19 @@ void Renderer::strokeCircle(Space space, Vec2 centre, float radius, Color color,
   m.ring(m.toScreen(space, centre), radius * s, inner, toSdl(color));
 }
 
+void Renderer::drawLine(Space space, Vec2 from, Vec2 to, Color color, float thickness) {
+  Impl& m = *impl_;
+  if (color.a <= 0 || thickness <= 0) return;
+  Vec2 a = m.toScreen(space, from), b = m.toScreen(space, to);
+  Vec2 d = b - a;
+  float len = d.length();
+  if (len < 1e-4f) return;
+  // Half the width across the stroke, in screen pixels.
+  float h = thickness * m.unitScale(space) / 2;
+  Vec2 n{-d.y / len * h, d.x / len * h};
+  m.solidQuad(a + n, b + n, b - n, a - n, toSdl(color));
+}
+
 void Renderer::drawText(std::string_view utf8, Space space, Vec2 position, const TextStyle& style) {
   Impl& m = *impl_;
   if (utf8.empty() || style.color.a <= 0) return;

@@ -108,6 +108,8 @@ class Renderer {
   void strokeRect(Space space, RectF rect, Color color, float thickness);
   void fillCircle(Space space, Vec2 centre, float radius, Color color);
   void strokeCircle(Space space, Vec2 centre, float radius, Color color, float thickness);
+  // A straight stroke from `from` to `to`, `thickness` space units wide, square ends.
+  void drawLine(Space space, Vec2 from, Vec2 to, Color color, float thickness);
 
   // --- text (DejaVu Sans, UTF-8) ------------------------------------------------------
   // `position` is the top-left (Left), top-centre (Center) or top-right (Right) of the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -299,6 +300,29 @@ TEST(RenderImage, BadInputIsLoggedOnceAndSkipped) {
   w.renderer->popClip();  // unbalanced: logged, no harm
   w.renderer->endFrame();
   EXPECT_FALSE(w.renderer->savePng("/nonexistent-dir/x.png"));
+}
+
+TEST(RenderImage, LineCoversItsSegmentAndNothingBeside) {
+  RenderWorld w(270, 480);  // 48 pixels a world unit
+  ASSERT_TRUE(w.renderer);
+  Renderer& r = *w.renderer;
+  r.beginFrame(Color::black());
+  r.drawLine(Space::World, {-2, -3}, {2, 3}, Color::hex(0xff0000), 0.2f);
+  r.drawLine(Space::World, {1, 1}, {1, 1}, Color::hex(0x00ff00), 0.2f);  // no length: nothing
+  r.endFrame();
+  std::vector<uint8_t> px;
+  int width = 0, height = 0;
+  ASSERT_TRUE(r.readPixels(px, width, height));
+  auto at = [&](Vec2 world) -> std::array<int, 3> {
+    int x = static_cast<int>((world.x + 2.8125f) * 48), y = static_cast<int>((5 - world.y) * 48);
+    const uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  };
+  for (float t : {0.05f, 0.3f, 0.5f, 0.8f, 0.95f})
+    EXPECT_EQ(at({-2 + 4 * t, -3 + 6 * t}), (std::array<int, 3>{255, 0, 0})) << t;
+  EXPECT_EQ(at({0.5f, 0}), (std::array<int, 3>{0, 0, 0}));        // beside the middle
+  EXPECT_EQ(at({-2.3f, -3.45f}), (std::array<int, 3>{0, 0, 0}));  // past the end
+  EXPECT_EQ(at({1, 1}), (std::array<int, 3>{0, 0, 0}));
 }
 
 }  // namespace
