@@ -108,6 +108,7 @@ std::vector<std::vector<Vec2>> motionPaths(GameRuntime& runtime) {
   }
   std::vector<game::TweenBaseController*> tweens;
   runtime.scenes().activeScene()->findObjectsOfType(tweens);
+  tracks.reserve(tweens.size());
   for (game::TweenBaseController* t : tweens) tracks.push_back({t->gameObject(), {at(t->gameObject())}});
   const float leave = 0.05f, back = 0.02f;
   for (int frame = 0; frame < static_cast<int>(kMotionSeconds * kFps); ++frame) {
