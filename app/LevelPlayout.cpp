@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Barrels/TweenBaseController.h"
 #include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/GameManager.h"
 
@@ -156,6 +157,7 @@ ShotOutcome LevelPlayout::play(const std::vector<double>& taps, double follow, s
         if (!c->isShootingClock) continue;
         auto found = clockIndex.find(&c->gameObject());
         outcome.clock = found == clockIndex.end() ? -1 : found->second;
+        if (auto* tween = c->gameObject().getComponent<game::TweenBaseController>()) outcome.turn = tween->rotationSpeed;
       }
     }
     if (outcome.kind != ShotOutcome::Kind::None) {

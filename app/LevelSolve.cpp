@@ -59,10 +59,13 @@ engine::Vec2 quietPoint(const game::LevelData& level) {
   return best;
 }
 
-double turnSeconds(const game::LevelData& level) {
-  double turn = kMinTurn;
-  for (const game::ClockData& c : level.listClockData) turn = std::max(turn, double(c.arrowRotatingSpeed));
-  return std::min(turn, kMaxTurn);
+long turnFrames(double turn) { return std::lround(std::clamp(turn, kMinTurn, kMaxTurn) * kPlayoutFps); }
+
+// The first shooter's turn (the first shooting clock of the record, as the game takes it).
+double firstTurn(const game::LevelData& level) {
+  for (const game::ClockData& c : level.listClockData)
+    if (c.isShootingClock) return c.arrowRotatingSpeed;
+  return kMaxTurn;
 }
 
 struct Group {
@@ -74,7 +77,7 @@ struct Group {
 class Search {
  public:
   Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline)
-      : playout_(playout), deadline_(deadline), turnFrames_(std::lround(turnSeconds(level) * kPlayoutFps)),
+      : playout_(playout), deadline_(deadline), firstTurn_(firstTurn(level)),
         maxDepth_(static_cast<int>(level.listClockData.size()) + 1),
         wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {}
 
@@ -82,7 +85,7 @@ class Search {
   // from which a win was found.
   double run() {
     long swept = 0;
-    std::vector<Group> groups = sweep({}, kScaleIn, &swept);
+    std::vector<Group> groups = sweep({}, kScaleIn, firstTurn_, &swept);
     long winning = 0;
     for (const Group& g : order(groups))
       if (follow({}, g, 1)) winning += g.count;
@@ -98,13 +101,13 @@ class Search {
   bool outOfTime() const { return Clock::now() >= deadline_; }
 
   // The groups of taps that win or reach a clock; `swept` counts every frame tried.
-  std::vector<Group> sweep(const std::vector<double>& taps, double ready, long* swept = nullptr) {
+  std::vector<Group> sweep(const std::vector<double>& taps, double ready, double turn, long* swept = nullptr) {
     std::vector<Group> groups;
     const long first = std::max(1L, static_cast<long>(std::ceil(ready * kPlayoutFps)) + 1);
     std::vector<double> next = taps;
     next.push_back(0);
     std::vector<std::pair<long, ShotOutcome>> results;
-    for (long f = first; f < first + turnFrames_ && !outOfTime(); ++f) {
+    for (long f = first; f < first + turnFrames(turn) && !outOfTime(); ++f) {
       next.back() = tapTimeOfFrame(f);
       results.emplace_back(f, playout_.play(next, kFlight));
     }
@@ -146,7 +149,7 @@ class Search {
     const bool improves = !best_ || g.outcome.endedAt < best_->endedAt || (wantStar_ && !starFound_);
     if (!improves || depth >= maxDepth_ || outOfTime() || !visited_.insert(here).second) return false;
     bool won = false;
-    for (const Group& child : order(sweep(here, g.outcome.endedAt))) {
+    for (const Group& child : order(sweep(here, g.outcome.endedAt, g.outcome.turn))) {
       if (outOfTime()) break;
       if (won && best_ && child.outcome.endedAt >= best_->endedAt && (!wantStar_ || starFound_)) continue;
       won = follow(here, child, depth + 1) || won;
@@ -164,7 +167,7 @@ class Search {
 
   LevelPlayout& playout_;
   Clock::time_point deadline_;
-  long turnFrames_;
+  double firstTurn_;
   int maxDepth_;
   bool wantStar_;
   std::optional<ShotOutcome> best_;
