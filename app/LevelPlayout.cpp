@@ -1,12 +1,12 @@
 #include "app/LevelPlayout.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +35,7 @@ class FreshDir {
   FreshDir() {
     std::error_code ec;
     fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                         : fs::temp_directory_path(ec);
+                                                                                        : fs::temp_directory_path(ec);
     std::string pattern = (base / "vx-solve-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
@@ -157,7 +157,8 @@ ShotOutcome LevelPlayout::play(const std::vector<double>& taps, double follow, s
         if (!c->isShootingClock) continue;
         auto found = clockIndex.find(&c->gameObject());
         outcome.clock = found == clockIndex.end() ? -1 : found->second;
-        if (auto* tween = c->gameObject().getComponent<game::TweenBaseController>()) outcome.turn = tween->rotationSpeed;
+        if (auto* tween = c->gameObject().getComponent<game::TweenBaseController>())
+          outcome.turn = tween->rotationSpeed;
       }
     }
     if (outcome.kind != ShotOutcome::Kind::None) {

@@ -22,10 +22,10 @@ double tapTimeOfFrame(long frame);
 // What the last tap of a run led to.
 struct ShotOutcome {
   enum class Kind { None, Clock, Won, Failed } kind = Kind::None;
-  int clock = -1;        // the clock that took the bullet (its place among the first clocks)
-  float turn = 0;        // seconds a turn of that clock's arrow takes
-  double endedAt = 0;    // frame time the outcome was known
-  double gameTime = 0;   // the game's own time then (tutorial pauses do not count)
+  int clock = -1;          // the clock that took the bullet (its place among the first clocks)
+  float turn = 0;          // seconds a turn of that clock's arrow takes
+  double endedAt = 0;      // frame time the outcome was known
+  double gameTime = 0;     // the game's own time then (tutorial pauses do not count)
   bool starTaken = false;  // the star pick-up had been taken by a win
 };
 

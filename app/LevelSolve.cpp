@@ -1,5 +1,7 @@
 #include "app/LevelSolve.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,8 +12,6 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -77,7 +77,9 @@ struct Group {
 class Search {
  public:
   Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline)
-      : playout_(playout), deadline_(deadline), firstTurn_(firstTurn(level)),
+      : playout_(playout),
+        deadline_(deadline),
+        firstTurn_(firstTurn(level)),
         maxDepth_(static_cast<int>(level.listClockData.size()) + 1),
         wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {}
 
@@ -242,17 +244,20 @@ std::vector<std::string> solutionProblems(const LevelSolution& s) {
   if (s.starTime < needed)
     problems.push_back(level + "the time-star countdown " + fixed(s.starTime, 3) + " s is below 1.15 x the best time " +
                        fixed(s.bestTime, 3) + " s + 0.5 s (" + fixed(needed, 3) + " s)");
-  if (!s.hasStar) problems.push_back(level + "the level has no star pick-up");
-  else if (!s.starReachable) problems.push_back(level + "no winning input found takes the star pick-up");
+  if (!s.hasStar)
+    problems.push_back(level + "the level has no star pick-up");
+  else if (!s.starReachable)
+    problems.push_back(level + "no winning input found takes the star pick-up");
   return problems;
 }
 
 namespace {
 
 Json toJson(const LevelSolution& s) {
-  return Json{{"level", s.level},        {"solvable", s.solvable},   {"bestTime", s.bestTime},
-              {"starTime", s.starTime},  {"hasStar", s.hasStar},     {"starReachable", s.starReachable},
-              {"winShare", s.winShare},  {"searchSeconds", s.searchSeconds}};
+  return Json{{"level", s.level},       {"solvable", s.solvable},
+              {"bestTime", s.bestTime}, {"starTime", s.starTime},
+              {"hasStar", s.hasStar},   {"starReachable", s.starReachable},
+              {"winShare", s.winShare}, {"searchSeconds", s.searchSeconds}};
 }
 
 LevelSolution fromJson(const Json& j) {

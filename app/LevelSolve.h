@@ -16,8 +16,8 @@ namespace app {
 
 struct SolveOptions {
   std::optional<int> level, from, to;
-  int jobs = 0;         // 0: one a core
-  double budget = 20;   // seconds of search a level
+  int jobs = 0;               // 0: one a core
+  double budget = 20;         // seconds of search a level
   std::filesystem::path out;  // empty: a fresh folder under the temporary folder, named on stderr
 };
 
