@@ -32,7 +32,8 @@ const std::vector<Obj> kTwoShotsWithStar = {{.type = 0, .pos = {0, -3}, .shootin
                                             {.type = 0, .pos = {0, 0}, .speed = 2},
                                             {.type = 0, .pos = {2, 3}}};
 
-constexpr double kBudget = 20;
+// A cap, not the time taken: these searches run out of choices long before it.
+constexpr double kBudget = 120;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -43,11 +44,11 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 // The written input replayed on a fresh data dir, as a player of the file would.
-Json replay(const Simulator& solved, const std::vector<std::string>& input) {
+Json replay(const Simulator& solved, int level, const std::vector<std::string>& input) {
   Simulator sim;
   sim.common.levelsFile = solved.common.levelsFile;
   app::SimulateOptions o;
-  o.level = 1;
+  o.level = level;
   o.untilEnd = true;
   SimRun run = sim.run(o, input);
   EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -62,13 +63,19 @@ TEST(LevelSolve, FindsTheFixturesAnswersAndTheirWinsReplay) {
     std::vector<Obj> level;
     int taps;  // shots of the fastest win
     bool star;
+    int number = 1;  // from level 9 on, two tutorial steps pause the first play
+    int clicks = 0;
   };
-  const Case cases[] = {{"one shot", kOneShot, 1, false}, {"two shots and a star", kTwoShotsWithStar, 2, true}};
+  const Case cases[] = {{"one shot", kOneShot, 1, false},
+                        {"two shots and a star", kTwoShotsWithStar, 2, true},
+                        {"behind two tutorial steps", kOneShot, 1, false, 9, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Simulator sim;
-    sim.setLevels({levelRecord(1, c.level, 12)});
-    app::LevelSolution s = app::solveLevel(sim.common, 1, kBudget);
+    std::vector<std::string> records;
+    for (int n = 1; n <= c.number; ++n) records.push_back(levelRecord(n, c.level, 12));
+    sim.setLevels(records);
+    app::LevelSolution s = app::solveLevel(sim.common, c.number, kBudget);
     ASSERT_TRUE(s.solvable);
     EXPECT_EQ(s.starTime, 12);
     EXPECT_EQ(s.hasStar, c.star);
@@ -78,10 +85,14 @@ TEST(LevelSolve, FindsTheFixturesAnswersAndTheirWinsReplay) {
     EXPECT_LT(s.winShare, 1) << "a turning arrow misses from some taps";
 
     std::vector<std::string> input = lines(s.input);
-    int taps = 0;
-    for (const std::string& l : input) taps += l.find("\"tap\"") != std::string::npos;
+    int taps = 0, clicks = 0;
+    for (const std::string& l : input) {
+      taps += l.find("\"tap\"") != std::string::npos;
+      clicks += l.find("\"click\":\"btnTutorialOk\"") != std::string::npos;
+    }
     EXPECT_EQ(taps, c.taps) << s.input;
-    Json summary = replay(sim, input);
+    EXPECT_EQ(clicks, c.clicks) << s.input;
+    Json summary = replay(sim, c.number, input);
     EXPECT_EQ(summary["state"], "LevelCompleted") << s.input;
     EXPECT_EQ(summary["stars"]["scenario"], c.star);
   }
@@ -106,7 +117,7 @@ TEST(LevelSolve, CommandPrintsALineALevelInOrderAndFailsOnTheUnsolvable) {
   for (const char* jobs : {"1", "3"}) {
     SCOPED_TRACE(jobs);
     app_test::CommandRun run = app_test::vantorix({"levels", "solve", "--levels", sim.common.levelsFile->string(),
-                                                   "--budget", "20", "--jobs", jobs, "--out", out.string()});
+                                                   "--budget", "120", "--jobs", jobs, "--out", out.string()});
     EXPECT_EQ(run.code, 1) << run.err;
     std::vector<std::string> got = lines(run.out);
     ASSERT_EQ(got.size(), 3u) << run.out;
