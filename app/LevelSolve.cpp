@@ -43,8 +43,8 @@ engine::Vec2 quietPoint(const game::LevelData& level) {
   for (const game::ClockData& c : level.listClockData) {
     engine::Vec2 m{c.movementVector.x, c.movementVector.y};
     spots.push_back(c.position);
-    spots.push_back({c.position.x + m.x, c.position.y + m.y});
-    spots.push_back({c.position.x - m.x, c.position.y - m.y});
+    spots.emplace_back(c.position.x + m.x, c.position.y + m.y);
+    spots.emplace_back(c.position.x - m.x, c.position.y - m.y);
   }
   engine::Vec2 best{0, -4};
   double bestDistance = -1;
