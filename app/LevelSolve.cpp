@@ -84,13 +84,23 @@ class Search {
         wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {}
 
   // Sweeps the first tap and follows every group; returns the share of first-tap frames
-  // from which a win was found.
+  // from which a win was found. Each first tap is followed by broadening: one choice a
+  // shot, then two, and so on until a win or nothing is left out, so that a win comes
+  // from a few dives rather than from a whole subtree searched first.
   double run() {
     long swept = 0;
-    std::vector<Group> groups = sweep({}, kScaleIn, firstTurn_, &swept);
+    const std::vector<Group> groups = order(sweep({}, kScaleIn, firstTurn_, &swept));
+    std::vector<bool> wins(groups.size(), false);
+    for (std::size_t i = 0; i < groups.size() && !outOfTime(); ++i) {
+      for (std::size_t width = 1; !outOfTime(); ++width) {
+        truncated_ = false;
+        wins[i] = follow({}, groups[i], 1, width);
+        if (wins[i] || !truncated_) break;
+      }
+    }
     long winning = 0;
-    for (const Group& g : order(groups))
-      if (follow({}, g, 1)) winning += g.count;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+      if (wins[i]) winning += groups[i].count;
     return swept ? static_cast<double>(winning) / static_cast<double>(swept) : 0.0;
   }
 
@@ -139,23 +149,31 @@ class Search {
     return groups;
   }
 
-  // True when a win was found from this group's tap.
-  bool follow(const std::vector<double>& taps, const Group& g, int depth) {
+  // True when a win was found from this group's tap, following `width` choices a shot.
+  bool follow(const std::vector<double>& taps, const Group& g, int depth, std::size_t width) {
     std::vector<double> here = taps;
     here.push_back(g.tap);
     if (g.outcome.kind == ShotOutcome::Kind::Won) {
       note(here, g.outcome);
       return true;
     }
+    const bool knownWin = winsFrom_.count(here) > 0;
     // Nothing below can beat the best win (or find the star when that is still wanted).
     const bool improves = !best_ || g.outcome.endedAt < best_->endedAt || (wantStar_ && !starFound_);
-    if (!improves || depth >= maxDepth_ || outOfTime() || !visited_.insert(here).second) return false;
-    bool won = false;
-    for (const Group& child : order(sweep(here, g.outcome.endedAt, g.outcome.turn))) {
-      if (outOfTime()) break;
+    if (!improves || depth >= maxDepth_ || outOfTime()) return knownWin;
+    // Each prefix is swept once; later passes read the groups back.
+    auto cached = sweeps_.find(here);
+    if (cached == sweeps_.end())
+      cached = sweeps_.emplace(here, order(sweep(here, g.outcome.endedAt, g.outcome.turn))).first;
+    const std::vector<Group>& children = cached->second;
+    if (children.size() > width) truncated_ = true;
+    bool won = knownWin;
+    for (std::size_t i = 0; i < children.size() && i < width && !outOfTime(); ++i) {
+      const Group& child = children[i];
       if (won && best_ && child.outcome.endedAt >= best_->endedAt && (!wantStar_ || starFound_)) continue;
-      won = follow(here, child, depth + 1) || won;
+      won = follow(here, child, depth + 1, width) || won;
     }
+    if (won) winsFrom_.insert(here);
     return won;
   }
 
@@ -175,7 +193,9 @@ class Search {
   std::optional<ShotOutcome> best_;
   std::vector<double> bestTaps_;
   bool starFound_ = false;
-  std::set<std::vector<double>> visited_;
+  std::map<std::vector<double>, std::vector<Group>> sweeps_;
+  std::set<std::vector<double>> winsFrom_;  // prefixes from which a win was found
+  bool truncated_ = false;                  // a pass left choices out
 };
 
 std::string fixed(double v, int digits) {
