@@ -9,6 +9,7 @@
 #include "app/ArgumentChecks.h"
 #include "app/GameRuntime.h"
 #include "app/LevelRender.h"
+#include "app/LevelSolve.h"
 #include "app/LevelsCheck.h"
 #include "app/Notifications.h"
 #include "app/Options.h"
@@ -139,6 +140,16 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       ->check(kNotEmpty);
   render->add_option("--size", renderSizeText, "Image size WxH");
   addCommonOptions(*render, common, nowText);
+  SolveOptions solve;
+  CLI::App* solveCmd = levels->add_subcommand("solve", "Search a winning input for each level (one JSON line a level)");
+  solveCmd->add_option("--level", solve.level, "Only this level")->transform(whole(1, 1000000));
+  solveCmd->add_option("--from", solve.from, "First level of a range")->transform(whole(1, 1000000));
+  solveCmd->add_option("--to", solve.to, "Last level of a range")->transform(whole(1, 1000000));
+  solveCmd->add_option("--jobs", solve.jobs, "Levels searched at once (default: one a core)")
+      ->transform(whole(1, 1024));
+  solveCmd->add_option("--budget", solve.budget, "Seconds of search a level")->check(seconds(86400));
+  solveCmd->add_option("--out", solve.out, "Folder for the winning inputs")->check(kNotEmpty);
+  addCommonOptions(*solveCmd, common, nowText);
 
   CLI::App* prefs = cli.add_subcommand("prefs", "Preference database tools");
   prefs->require_subcommand(1);
@@ -226,6 +237,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (simulate->parsed()) return runSimulate(common, sim, out, err);
   if (check->parsed()) return runLevelsCheck(common, out, err);
   if (render->parsed()) return runLevelRender(common, drawn, err);
+  if (solveCmd->parsed()) return runLevelsSolve(common, solve, out, err);
   if (verify->parsed()) return runPrefsVerify(common, out, err);
   if (notifications->parsed()) return runNotifications(common, out, err);
   if (screenshot->parsed()) return runScreenshot(common, shot, err);

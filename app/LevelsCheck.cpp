@@ -78,4 +78,10 @@ std::optional<std::string> levelProblem(const CommonOptions& common, int level, 
          " has \"levelNumber\":" + number;
 }
 
+std::optional<std::string> levelFileText(const CommonOptions& common, std::string& error) {
+  LevelText source = readLevelText(common);
+  if (!source.read.text) error = "cannot read the level file " + source.name + ": " + source.read.error;
+  return std::move(source.read.text);
+}
+
 }  // namespace app

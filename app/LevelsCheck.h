@@ -20,4 +20,8 @@ enum class LevelUse { Play, Menu, None };
 // A level file named by --levels that cannot be read is always a reason.
 std::optional<std::string> levelProblem(const CommonOptions& common, int level, LevelUse use);
 
+// The text of the run's level file (--levels, else the shipped one), or none after setting
+// `error` to one line naming it and why it cannot be read.
+std::optional<std::string> levelFileText(const CommonOptions& common, std::string& error);
+
 }  // namespace app

@@ -1,0 +1,471 @@
+#include "app/LevelSolve.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/LevelPlayout.h"
+#include "app/LevelsCheck.h"
+#include "engine/core/Log.h"
+#include "game/Gameplay/LevelFile.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// How long a shot is followed: enough to cross the view after a bounce or two.
+constexpr double kFlight = 3.0;
+// The first tap is possible once the clocks have scaled in.
+constexpr double kScaleIn = 0.3;
+// The sweep of a shot: one turn of the arrow, within these bounds (a still arrow has none).
+constexpr double kMinTurn = 0.5, kMaxTurn = 4.0;
+
+bool isStar(const game::ClockData& c) { return c.clockType == game::ClockType::STAR; }
+
+// A tap on a clock is taken by it, so taps go where nothing is, inside the play area.
+engine::Vec2 quietPoint(const game::LevelData& level) {
+  std::vector<engine::Vec2> spots;
+  for (const game::ClockData& c : level.listClockData) {
+    engine::Vec2 m{c.movementVector.x, c.movementVector.y};
+    spots.push_back(c.position);
+    spots.emplace_back(c.position.x + m.x, c.position.y + m.y);
+    spots.emplace_back(c.position.x - m.x, c.position.y - m.y);
+  }
+  engine::Vec2 best{0, -4};
+  double bestDistance = -1;
+  for (int gx = -22; gx <= 22; gx += 2) {
+    for (int gy = -40; gy <= 30; gy += 2) {
+      const engine::Vec2 p{static_cast<float>(gx) / 10.0f, static_cast<float>(gy) / 10.0f};
+      double d = 1e9;
+      for (engine::Vec2 s : spots) d = std::min(d, std::hypot(double(p.x - s.x), double(p.y - s.y)));
+      if (d > bestDistance + 1e-9) best = p, bestDistance = d;
+    }
+  }
+  return best;
+}
+
+long turnFrames(double turn) { return std::lround(std::clamp(turn, kMinTurn, kMaxTurn) * kPlayoutFps); }
+
+// The first shooter's turn (the first shooting clock of the record, as the game takes it).
+double firstTurn(const game::LevelData& level) {
+  for (const game::ClockData& c : level.listClockData)
+    if (c.isShootingClock) return c.arrowRotatingSpeed;
+  return kMaxTurn;
+}
+
+struct Group {
+  ShotOutcome outcome;  // of the middle frame
+  long first = 0, count = 0;
+  double tap = 0;
+};
+
+class Search {
+ public:
+  Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline)
+      : playout_(playout),
+        deadline_(deadline),
+        firstTurn_(firstTurn(level)),
+        maxDepth_(static_cast<int>(level.listClockData.size()) + 1),
+        wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {}
+
+  // Sweeps the first tap and follows every group; returns the share of first-tap frames
+  // from which a win was found. Each first tap is followed by broadening: one choice a
+  // shot, then two, and so on until a win or nothing is left out, so that a win comes
+  // from a few dives rather than from a whole subtree searched first.
+  double run() {
+    long swept = 0;
+    const std::vector<Group> groups = order(sweep({}, kScaleIn, firstTurn_, &swept));
+    std::vector<bool> wins(groups.size(), false);
+    for (std::size_t i = 0; i < groups.size() && !outOfTime(); ++i) {
+      for (std::size_t width = 1; !outOfTime(); ++width) {
+        truncated_ = false;
+        wins[i] = follow({}, groups[i], 1, width);
+        if (wins[i] || !truncated_) break;
+      }
+    }
+    long winning = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+      if (wins[i]) winning += groups[i].count;
+    return swept ? static_cast<double>(winning) / static_cast<double>(swept) : 0.0;
+  }
+
+  bool found() const { return best_.has_value(); }
+  const std::vector<double>& bestTaps() const { return bestTaps_; }
+  double bestTime() const { return best_ ? best_->gameTime : 0; }
+  bool starFound() const { return starFound_; }
+
+ private:
+  bool outOfTime() const { return Clock::now() >= deadline_; }
+
+  // The groups of taps that win or reach a clock; `swept` counts every frame tried.
+  std::vector<Group> sweep(const std::vector<double>& taps, double ready, double turn, long* swept = nullptr) {
+    std::vector<Group> groups;
+    const long first = std::max(1L, static_cast<long>(std::ceil(ready * kPlayoutFps)) + 1);
+    std::vector<double> next = taps;
+    next.push_back(0);
+    std::vector<std::pair<long, ShotOutcome>> results;
+    for (long f = first; f < first + turnFrames(turn) && !outOfTime(); ++f) {
+      next.back() = tapTimeOfFrame(f);
+      results.emplace_back(f, playout_.play(next, kFlight));
+    }
+    if (swept) *swept = static_cast<long>(results.size());
+    // Neighbouring frames that end alike form a group; one frame stands for it, the middle
+    // one for a shot that goes on, so that a route does not hang on a single frame.
+    for (std::size_t i = 0; i < results.size();) {
+      std::size_t j = i;
+      auto same = [&](const ShotOutcome& a, const ShotOutcome& b) { return a.kind == b.kind && a.clock == b.clock; };
+      while (j + 1 < results.size() && same(results[j + 1].second, results[i].second)) ++j;
+      // A win is taken at its first frame (the fastest); a shot to a clock from the middle.
+      const std::size_t mid = results[i].second.kind == ShotOutcome::Kind::Won ? i : (i + j) / 2;
+      Group g{results[mid].second, results[i].first, static_cast<long>(j - i + 1), tapTimeOfFrame(results[mid].first)};
+      if (g.outcome.kind == ShotOutcome::Kind::Won || g.outcome.kind == ShotOutcome::Kind::Clock) groups.push_back(g);
+      i = j + 1;
+    }
+    return groups;
+  }
+
+  // Wins first, then the shots that end soonest.
+  static std::vector<Group> order(std::vector<Group> groups) {
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+      const bool aw = a.outcome.kind == ShotOutcome::Kind::Won, bw = b.outcome.kind == ShotOutcome::Kind::Won;
+      if (aw != bw) return aw;
+      return a.outcome.endedAt < b.outcome.endedAt;
+    });
+    return groups;
+  }
+
+  // True when a win was found from this group's tap, following `width` choices a shot.
+  bool follow(const std::vector<double>& taps, const Group& g, int depth, std::size_t width) {
+    std::vector<double> here = taps;
+    here.push_back(g.tap);
+    if (g.outcome.kind == ShotOutcome::Kind::Won) {
+      note(here, g.outcome);
+      return true;
+    }
+    const bool knownWin = winsFrom_.count(here) > 0;
+    // Nothing below can beat the best win (or find the star when that is still wanted).
+    const bool improves = !best_ || g.outcome.endedAt < best_->endedAt || (wantStar_ && !starFound_);
+    if (!improves || depth >= maxDepth_ || outOfTime()) return knownWin;
+    // Each prefix is swept once; later passes read the groups back.
+    auto cached = sweeps_.find(here);
+    if (cached == sweeps_.end())
+      cached = sweeps_.emplace(here, order(sweep(here, g.outcome.endedAt, g.outcome.turn))).first;
+    const std::vector<Group>& children = cached->second;
+    if (children.size() > width) truncated_ = true;
+    bool won = knownWin;
+    for (std::size_t i = 0; i < children.size() && i < width && !outOfTime(); ++i) {
+      const Group& child = children[i];
+      if (won && best_ && child.outcome.endedAt >= best_->endedAt && (!wantStar_ || starFound_)) continue;
+      won = follow(here, child, depth + 1, width) || won;
+    }
+    if (won) winsFrom_.insert(here);
+    return won;
+  }
+
+  void note(const std::vector<double>& taps, const ShotOutcome& o) {
+    starFound_ = starFound_ || o.starTaken;
+    if (!best_ || o.gameTime < best_->gameTime - 1e-9) {
+      best_ = o;
+      bestTaps_ = taps;
+    }
+  }
+
+  LevelPlayout& playout_;
+  Clock::time_point deadline_;
+  double firstTurn_;
+  int maxDepth_;
+  bool wantStar_;
+  std::optional<ShotOutcome> best_;
+  std::vector<double> bestTaps_;
+  bool starFound_ = false;
+  std::map<std::vector<double>, std::vector<Group>> sweeps_;
+  std::set<std::vector<double>> winsFrom_;  // prefixes from which a win was found
+  bool truncated_ = false;                  // a pass left choices out
+};
+
+std::string fixed(double v, int digits) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(digits);
+  s << v;
+  return s.str();
+}
+
+}  // namespace
+
+LevelSolution solveLevel(const CommonOptions& common, int level, double budget) {
+  const Clock::time_point start = Clock::now();
+  LevelSolution s;
+  s.level = level;
+  std::string error;
+  std::optional<std::string> text = levelFileText(common, error);
+  if (!text) return s;
+  std::optional<game::LevelData> data;
+  {
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    data = game::LevelFile::fromText(std::move(*text)).LoadLevelData(level);
+  }
+  if (!data) return s;
+  s.starTime = data->getStarTime;
+  s.hasStar = std::any_of(data->listClockData.begin(), data->listClockData.end(), isStar);
+
+  LevelPlayout playout(common, level, quietPoint(*data));
+  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
+  Search search(playout, *data, deadline);
+  s.winShare = search.run();
+  s.solvable = search.found();
+  s.starReachable = search.starFound();
+  if (s.solvable) {
+    s.bestTime = search.bestTime();
+    std::vector<PlayoutInput> inputs;
+    // Followed to the end, so the recorded input holds every tutorial click of the run.
+    playout.play(search.bestTaps(), kFlight, &inputs);
+    s.input = playout.script(inputs);
+  }
+  s.searchSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return s;
+}
+
+std::string solutionLine(const LevelSolution& s, const std::string& inputPath) {
+  // Fixed digits: the line's shape does not depend on how a number happens to print.
+  std::string line = "{\"level\":" + std::to_string(s.level) + ",\"solvable\":" + (s.solvable ? "true" : "false");
+  line += ",\"bestTime\":" + (s.solvable ? fixed(s.bestTime, 3) : std::string("null"));
+  line += ",\"starTime\":" + fixed(s.starTime, 3);
+  line += std::string(",\"starReachable\":") + (s.starReachable ? "true" : "false");
+  line += ",\"winShare\":" + fixed(s.winShare, 3);
+  line += ",\"searchSeconds\":" + fixed(s.searchSeconds, 1);
+  line += ",\"input\":" + (s.solvable ? Json(inputPath).dump() : std::string("null")) + "}";
+  return line;
+}
+
+std::vector<std::string> solutionProblems(const LevelSolution& s) {
+  std::vector<std::string> problems;
+  const std::string level = "level " + std::to_string(s.level) + ": ";
+  if (!s.solvable) {
+    problems.push_back(level + "no win found within the search budget");
+    return problems;
+  }
+  const double needed = 1.15 * s.bestTime + 0.5;
+  if (s.starTime < needed)
+    problems.push_back(level + "the time-star countdown " + fixed(s.starTime, 3) + " s is below 1.15 x the best time " +
+                       fixed(s.bestTime, 3) + " s + 0.5 s (" + fixed(needed, 3) + " s)");
+  if (!s.hasStar)
+    problems.push_back(level + "the level has no star pick-up");
+  else if (!s.starReachable)
+    problems.push_back(level + "no winning input found takes the star pick-up");
+  return problems;
+}
+
+namespace {
+
+Json toJson(const LevelSolution& s) {
+  return Json{{"level", s.level},       {"solvable", s.solvable},
+              {"bestTime", s.bestTime}, {"starTime", s.starTime},
+              {"hasStar", s.hasStar},   {"starReachable", s.starReachable},
+              {"winShare", s.winShare}, {"searchSeconds", s.searchSeconds}};
+}
+
+LevelSolution fromJson(const Json& j) {
+  LevelSolution s;
+  s.level = j.value("level", 0);
+  s.solvable = j.value("solvable", false);
+  s.bestTime = j.value("bestTime", 0.0);
+  s.starTime = j.value("starTime", 0.0);
+  s.hasStar = j.value("hasStar", false);
+  s.starReachable = j.value("starReachable", false);
+  s.winShare = j.value("winShare", 0.0);
+  s.searchSeconds = j.value("searchSeconds", 0.0);
+  return s;
+}
+
+fs::path inputFileOf(const fs::path& dir, int level) { return dir / ("level-" + std::to_string(level) + ".jsonl"); }
+
+// Solves a level and writes its input file; false (with `error`) when the file cannot be written.
+bool solveAndWrite(const CommonOptions& common, const SolveOptions& options, int level, LevelSolution& s,
+                   std::string& error) {
+  s = solveLevel(common, level, options.budget);
+  if (!s.solvable) return true;
+  const fs::path file = inputFileOf(options.out, level);
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  f << s.input;
+  f.close();
+  if (!f) error = "cannot write " + file.string();
+  return static_cast<bool>(f);
+}
+
+// A level a child process: the game's statics are process-wide. The child writes its input
+// file and hands back the solution as one JSON line on a pipe.
+struct Child {
+  pid_t pid = -1;
+  int fd = -1;
+  int level = 0;
+};
+
+std::optional<Child> startChild(const CommonOptions& common, const SolveOptions& options, int level) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    LevelSolution s;
+    std::string error;
+    Json j = solveAndWrite(common, options, level, s, error) ? toJson(s) : Json{{"error", error}};
+    const std::string line = j.dump() + "\n";
+    std::size_t done = 0;
+    while (done < line.size()) {
+      const ssize_t n = ::write(fds[1], line.data() + done, line.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  return Child{pid, fds[0], level};
+}
+
+}  // namespace
+
+int runLevelsSolve(const CommonOptions& common, const SolveOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.level && (options.from || options.to)) {
+    err << "vantorix: levels solve: give --level or --from and --to, not both\n";
+    return 2;
+  }
+  if (options.from.has_value() != options.to.has_value()) {
+    err << "vantorix: levels solve: --from and --to go together\n";
+    return 2;
+  }
+  if (options.from && *options.from > *options.to) {
+    err << "vantorix: levels solve: --from " << *options.from << " is after --to " << *options.to << '\n';
+    return 2;
+  }
+  std::string error;
+  std::optional<std::string> text = levelFileText(common, error);
+  if (!text) {
+    err << "vantorix: " << error << '\n';
+    return 1;
+  }
+  std::vector<int> levels;
+  if (options.level) {
+    levels.push_back(*options.level);
+  } else if (options.from) {
+    for (int n = *options.from; n <= *options.to; ++n) levels.push_back(n);
+  } else {
+    const int count = game::LevelFile::fromText(std::move(*text)).levelCount();
+    for (int n = 1; n <= count; ++n) levels.push_back(n);
+  }
+  for (int n : levels) {
+    if (std::optional<std::string> problem = levelProblem(common, n, LevelUse::Play)) {
+      err << "vantorix: " << *problem << '\n';
+      return 1;
+    }
+  }
+  SolveOptions opts = options;
+  std::error_code ec;
+  if (opts.out.empty()) {
+    std::string pattern = (fs::temp_directory_path(ec) / "vantorix-solutions-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+      err << "vantorix: cannot make a folder for the winning inputs under the temporary folder\n";
+      return 1;
+    }
+    opts.out = pattern;
+    err << "vantorix: winning inputs go to " << opts.out.string() << '\n';
+  }
+  fs::create_directories(opts.out, ec);
+  if (ec || !fs::is_directory(opts.out)) {
+    err << "vantorix: cannot make the folder " << opts.out.string() << (ec ? ": " + ec.message() : "") << '\n';
+    return 1;
+  }
+
+  const int jobs = opts.jobs > 0 ? opts.jobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  std::map<int, std::optional<LevelSolution>> done;
+  std::map<int, std::string> failures;  // level: why it has no answer
+  if (jobs == 1 || levels.size() == 1) {
+    for (int n : levels) {
+      LevelSolution s;
+      if (!solveAndWrite(common, opts, n, s, error)) failures[n] = error;
+      done[n] = s;
+    }
+  } else {
+    out.flush();
+    err.flush();
+    std::vector<Child> running;
+    std::size_t next = 0;
+    while (next < levels.size() || !running.empty()) {
+      while (next < levels.size() && static_cast<int>(running.size()) < jobs) {
+        std::optional<Child> c = startChild(common, opts, levels[next]);
+        if (!c) {
+          failures[levels[next]] = "could not start a process for it";
+          done[levels[next]] = std::nullopt;
+        } else {
+          running.push_back(*c);
+        }
+        ++next;
+      }
+      if (running.empty()) continue;
+      // Any child may end first; its pipe closes when it does.
+      int status = 0;
+      const pid_t ended = ::waitpid(-1, &status, WNOHANG);
+      auto it = std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == ended; });
+      if (ended <= 0 || it == running.end()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
+      Child c = *it;
+      running.erase(it);
+      c.pid = ended;
+      std::string textBack;
+      char buf[4096];
+      for (ssize_t n; (n = ::read(c.fd, buf, sizeof buf)) > 0;) textBack.append(buf, static_cast<std::size_t>(n));
+      ::close(c.fd);
+      Json j = Json::parse(textBack, nullptr, false);
+      if (j.is_discarded() || !j.is_object()) {
+        failures[c.level] = "its search process ended without an answer";
+        done[c.level] = std::nullopt;
+      } else if (j.contains("error")) {
+        failures[c.level] = j.value("error", "");
+        done[c.level] = std::nullopt;
+      } else {
+        done[c.level] = fromJson(j);
+      }
+    }
+  }
+
+  bool ok = true;
+  for (int n : levels) {
+    LevelSolution s = done[n].value_or(LevelSolution{});
+    s.level = n;
+    out << solutionLine(s, inputFileOf(opts.out, n).string()) << '\n';
+    if (auto f = failures.find(n); f != failures.end()) {
+      err << "vantorix: level " << n << ": " << f->second << '\n';
+      ok = false;
+      continue;
+    }
+    for (const std::string& p : solutionProblems(s)) {
+      err << "vantorix: " << p << '\n';
+      ok = false;
+    }
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace app
