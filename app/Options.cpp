@@ -1,16 +1,11 @@
 #include "app/Options.h"
 
-#include "engine/clock/LocalDate.h"
-
 #include <cmath>
 #include <cstdio>
 
+#include "engine/clock/LocalDate.h"
+
 namespace app {
-namespace {
-
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-}  // namespace
 
 std::optional<double> parseLocalDateTime(const std::string& text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -24,9 +19,8 @@ std::optional<double> parseLocalDateTime(const std::string& text) {
     if (std::sscanf(rest.c_str(), ":%2d%n", &s, &c2) != 1 || static_cast<size_t>(c2) != rest.size())
       return std::nullopt;
   }
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59) return std::nullopt;
-  int maxDay = days[mo - 1] + (mo == 2 && leap(y) ? 1 : 0);
+  int maxDay = engine::daysInMonth(y, mo);
   if (d < 1 || d > maxDay) return std::nullopt;
   long long days1970 = engine::daysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
   return static_cast<double>(days1970 * 86400 + h * 3600LL + mi * 60LL + s);

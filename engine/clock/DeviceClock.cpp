@@ -40,6 +40,11 @@ constexpr double kZoneCheckInterval = 60;
 
 }  // namespace
 
+double osLocalSeconds() {
+  const double utc = realWallUtc();
+  return utc + zoneOffsetAt(utc);
+}
+
 int zoneOffsetAt(double utcSeconds) {
   time_t t = static_cast<time_t>(std::floor(utcSeconds));
   tm local{};

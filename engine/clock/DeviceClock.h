@@ -68,4 +68,8 @@ class FrameDeviceClock final : public DeviceClock {
 // Seconds east of UTC of the device's zone at that instant.
 int zoneOffsetAt(double utcSeconds);
 
+// The OS's wall clock now, in local seconds (the zone offset applied), whatever the game
+// trusts: for what the OS itself schedules by its own clock.
+double osLocalSeconds();
+
 }  // namespace engine

@@ -99,9 +99,7 @@ std::optional<double> parseHttpDate(std::string_view t) {
   std::optional<int> day = digits(t, 5, 2), year = digits(t, 12, 4);
   std::optional<int> hour = digits(t, 17, 2), minute = digits(t, 20, 2), second = digits(t, 23, 2);
   if (!weekday || !month || !day || !year || !hour || !minute || !second) return std::nullopt;
-  static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-  const int monthDays = lengths[*month] + (*month == 1 && leap ? 1 : 0);
+  const int monthDays = daysInMonth(*year, *month + 1);
   // Second 60 is a leap second; it reads as the next minute's first.
   if (*year < 1970 || *day < 1 || *day > monthDays || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
   const long long days = daysFromCivil(*year, static_cast<unsigned>(*month + 1), static_cast<unsigned>(*day));

@@ -1,10 +1,9 @@
 #include "engine/notifications/DesktopNotifications.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
+#include "engine/clock/DeviceClock.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -34,15 +33,6 @@ std::string profileTag(const std::filesystem::path& profile) {
 
 }  // namespace
 
-double systemLocalSeconds() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  double frac = std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
-  return static_cast<double>(t + local.tm_gmtoff) + frac;
-}
-
 DesktopNotificationBackend::DesktopNotificationBackend(const std::filesystem::path& profile,
                                                        std::unique_ptr<CommandRunner> runner,
                                                        std::unique_ptr<DesktopDisplay> display,
@@ -54,7 +44,7 @@ DesktopNotificationBackend::DesktopNotificationBackend(const std::filesystem::pa
 
 DesktopNotificationBackend::DesktopNotificationBackend(const std::filesystem::path& profile)
     : DesktopNotificationBackend(profile, std::make_unique<SpawnCommandRunner>(), std::make_unique<LibnotifyDisplay>(),
-                                 systemLocalSeconds) {}
+                                 osLocalSeconds) {}
 
 std::string DesktopNotificationBackend::timerOf(const LocalNotification& n) const {
   return prefix_ + std::to_string(n.id) + ".timer";

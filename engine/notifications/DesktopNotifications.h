@@ -75,7 +75,4 @@ class DesktopNotificationBackend final : public NotificationBackend {
   bool armFailed_ = false;      // said once
 };
 
-// The OS's local time now, in seconds since the epoch with the zone offset applied.
-double systemLocalSeconds();
-
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/clock/LocalDate.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace engine::notification_list {
@@ -106,13 +107,7 @@ void order(std::vector<LocalNotification>& pending) {
 }
 
 std::string formatLocalTime(double seconds, char separator) {
-  std::time_t t = static_cast<std::time_t>(std::floor(std::clamp(seconds, 0.0, kLatest)));
-  std::tm tm{};
-  gmtime_r(&t, &tm);  // local seconds already carry the zone offset
-  char out[64];
-  std::snprintf(out, sizeof out, "%04d-%02d-%02d%c%02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                separator, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return out;
+  return formatLocalDate(std::clamp(seconds, 0.0, kLatest), separator);
 }
 
 }  // namespace engine::notification_list

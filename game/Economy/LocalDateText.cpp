@@ -33,20 +33,13 @@ bool literal(const std::string& text, size_t& at, char c) {
   return true;
 }
 
-bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysIn(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leapYear(year) ? 29 : kDays[month - 1];
-}
-
 struct Fields {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
 std::optional<double> toSeconds(const Fields& f) {
-  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > daysIn(f.year, f.month) || f.hour > 23 || f.minute > 59 ||
-      f.second > 59)
+  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > engine::daysInMonth(f.year, f.month) || f.hour > 23 ||
+      f.minute > 59 || f.second > 59)
     return std::nullopt;
   std::tm tm{};
   tm.tm_year = f.year - 1900;
