@@ -273,6 +273,7 @@ def store(out, routes):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--preset", default="debug")
+    ap.add_argument("--exe", help="the vantorix program to run (default: the preset's build)")
     ap.add_argument("--levels", default=str(ROOT / "resources" / "LevelsData.txt"))
     ap.add_argument("--level", type=int)
     ap.add_argument("--from", dest="first", type=int, default=7)
@@ -284,7 +285,7 @@ def main():
     ap.add_argument("--check", metavar="FILE", help="replay the stored routes of FILE instead of searching")
     args = ap.parse_args()
 
-    exe = ROOT / "build" / args.preset / "app" / "vantorix"
+    exe = pathlib.Path(args.exe) if args.exe else ROOT / "build" / args.preset / "app" / "vantorix"
     if not exe.exists():
         sys.exit(f"gem_routes: {exe} is missing; build the {args.preset} preset first")
     levels = read_levels(args.levels)

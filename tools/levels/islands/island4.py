@@ -1,0 +1,4 @@
+"""Island 4, levels 76-100."""
+from levelkit import *  # noqa: F401,F403
+
+LEVELS = []
