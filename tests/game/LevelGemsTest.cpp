@@ -102,7 +102,7 @@ TEST(LevelGems, EachStoredRouteTakesTheGemAndSolvesTheLevel) {
     // A player who has seen the tutorials, with this level's gem on offer.
     const std::string offer = R"({"data":[{"levelId":)" + std::to_string(n - 1) + R"(,"gemCollected":false}]})";
     seedPrefs(sim, {{"LEVELS_WITH_GEMS", offer}, {"GEMS_TIME_KEY", kRenewalNotYetDue}},
-              {{"GEMS_ENABLED", 1}, {"TUTORIAL2.1", 1}, {"TUTORIAL_GEMS", 1}});
+              {{"GEMS_ENABLED", 1}, {"TUTORIAL2.1", 1}, {"TUTORIAL_GEMS", 1}, {"TUTORIAL_DRAG", 1}});
     app::SimulateOptions o;
     o.level = n;
     o.reward = "gem";

@@ -11,7 +11,7 @@ it is stored (`--until-end`, the gem counted from the trace) and written as one 
 `gemWindow` is how many tap frames of the gem shot take it (a human needs a few); it is
 negative when every shot along that leg takes the gem, so that the gem is no detour.
 
-The runs start as a player who has seen the tutorials of levels 7 and 9, so nothing pauses
+The runs start as a player who has seen the tutorials of levels 7, 9 and 100, so nothing pauses
 the game; the test replaying the routes seeds the same keys.
 
 Run from the project root after a build:
@@ -106,10 +106,11 @@ class Runner:
         # syncs do not wait for a disk.
         shm = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
         self.tmp = pathlib.Path(tempfile.mkdtemp(prefix="vx-gem-routes-", dir=shm))
-        # A profile that has seen the tutorials of levels 7 and 9: none pauses the game.
+        # A profile that has seen the tutorials of levels 7, 9 and 100: none pauses the game.
         self.profile = self.tmp / "profile"
-        subprocess.run([self.exe, "simulate", "--data-dir", str(self.profile), "--levels", self.levels_file,
-                        "--level", "9", "--seconds", "0.1"], check=True, capture_output=True)
+        for seen in (9, 100) if len(read_levels(levels_file)) >= 100 else (9,):
+            subprocess.run([self.exe, "simulate", "--data-dir", str(self.profile), "--levels", self.levels_file,
+                            "--level", str(seen), "--seconds", "0.1"], check=True, capture_output=True)
         self.count = 0
 
     def close(self):

@@ -9,6 +9,7 @@ proves each one; rerun it after moving anything). Run from the project root:
     python3 tools/levels/make_levels.py && build/release/app/vantorix levels check
     build/release/app/vantorix levels solve --from A --to B
 """
+import argparse
 import importlib
 import json
 import pathlib
@@ -19,23 +20,31 @@ ISLANDS = 6
 PER_ISLAND = 25
 
 
-def levels():
+def levels(pad):
     sys.path.insert(0, str(HERE))
     sys.path.insert(0, str(HERE / "islands"))
-    found = []
+    found, first = [], None
     for n in range(1, ISLANDS + 1):
         island = importlib.import_module(f"island{n}").LEVELS
         if island and len(island) != PER_ISLAND:
             sys.exit(f"make_levels: island {n} has {len(island)} levels, not {PER_ISLAND}")
+        first = first or island
         if island and len(found) != (n - 1) * PER_ISLAND:
-            sys.exit(f"make_levels: island {n} follows an island that is not full")
+            if not pad:
+                sys.exit(f"make_levels: island {n} follows an island that is not full (--pad fills it)")
+            while len(found) < (n - 1) * PER_ISLAND:
+                found.extend(first[:(n - 1) * PER_ISLAND - len(found)])
         found.extend(island)
     return found
 
 
 def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--pad", action="store_true",
+                    help="fill an empty island before a designed one with island 1's levels, to try it out")
+    args = ap.parse_args()
     out = []
-    for number, (star_time, objects) in enumerate(levels(), start=1):
+    for number, (star_time, objects) in enumerate(levels(args.pad), start=1):
         record = {"levelNumber": number, "getStarTime": star_time, "bulletTimeShoots": 6 if number < 10 else 4,
                   "listClockData": objects}
         out.append(json.dumps(record, separators=(",", ":")) + ";")
