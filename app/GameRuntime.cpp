@@ -153,7 +153,7 @@ struct GameRuntime::Impl {
           break;
       }
     }
-    const bool useFile = !ec && !anotherInstance;
+    const bool useFile = !ec && !anotherInstance && !config.memoryProfile;
     prefs = std::make_unique<PreferenceStore>(useFile ? dataDir / "prefs.db" : fs::path());
     switch (prefs->openOutcome().health) {
       case StoreHealth::Ok: break;

@@ -36,6 +36,9 @@ struct RuntimeConfig {
   bool headless = true;
   bool mobile = false;
   AdsMode ads = AdsMode::Ok;
+  // Keeps the profile in memory, nothing written to the data folder's database: a fresh
+  // profile that a forked copy of the process can play on without touching the others'.
+  bool memoryProfile = false;
   // Where frames are drawn (a window or an off-screen target); none draws nothing. Not
   // owned; must outlive the runtime.
   engine::Renderer* renderer = nullptr;

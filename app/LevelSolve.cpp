@@ -61,17 +61,25 @@ engine::Vec2 quietPoint(const game::LevelData& level) {
 
 long turnFrames(double turn) { return std::lround(std::clamp(turn, kMinTurn, kMaxTurn) * kPlayoutFps); }
 
-// The first shooter's turn (the first shooting clock of the record, as the game takes it).
-double firstTurn(const game::LevelData& level) {
+// Pulls of a draggable barrel are tried in this many directions, a short while after the
+// bullet settled in it.
+constexpr int kPullDirections = 120;
+constexpr double kPullDelay = 0.25;
+constexpr float kPullLength = 0.8f;  // past the barrel's reach, so every pull is a full one
+
+// The clock holding the bullet at the start, as the game takes it (the first marked one).
+const game::ClockData* firstShooter(const game::LevelData& level) {
   for (const game::ClockData& c : level.listClockData)
-    if (c.isShootingClock) return c.arrowRotatingSpeed;
-  return kMaxTurn;
+    if (c.isShootingClock) return &c;
+  return nullptr;
 }
 
+using Shots = std::vector<PlayoutShot>;
+
 struct Group {
-  ShotOutcome outcome;  // of the middle frame
+  ShotOutcome outcome;  // of the middle candidate
   long first = 0, count = 0;
-  double tap = 0;
+  PlayoutShot shot;
 };
 
 class Search {
@@ -79,17 +87,23 @@ class Search {
   Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline)
       : playout_(playout),
         deadline_(deadline),
-        firstTurn_(firstTurn(level)),
         maxDepth_(static_cast<int>(level.listClockData.size()) + 1),
-        wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {}
+        wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {
+    // The first shot is aimed like any later one, from the clock the bullet starts in.
+    const game::ClockData* shooter = firstShooter(level);
+    start_.endedAt = kScaleIn;
+    start_.turn = shooter ? shooter->arrowRotatingSpeed : static_cast<float>(kMaxTurn);
+    start_.draggable = shooter && shooter->clockType == game::ClockType::DRAGGABLE;
+    if (shooter) start_.at = shooter->position;
+  }
 
-  // Sweeps the first tap and follows every group; returns the share of first-tap frames
-  // from which a win was found. Each first tap is followed by broadening: one choice a
+  // Sweeps the first shot and follows every group; returns the share of first shots
+  // from which a win was found. Each first shot is followed by broadening: one choice a
   // shot, then two, and so on until a win or nothing is left out, so that a win comes
   // from a few dives rather than from a whole subtree searched first.
   double run() {
     long swept = 0;
-    const std::vector<Group> groups = order(sweep({}, kScaleIn, firstTurn_, &swept));
+    const std::vector<Group> groups = order(sweep({}, start_, &swept));
     std::vector<bool> wins(groups.size(), false);
     for (std::size_t i = 0; i < groups.size() && !outOfTime(); ++i) {
       for (std::size_t width = 1; !outOfTime(); ++width) {
@@ -105,38 +119,95 @@ class Search {
   }
 
   bool found() const { return best_.has_value(); }
-  const std::vector<double>& bestTaps() const { return bestTaps_; }
+  const Shots& bestShots() const { return bestShots_; }
   double bestTime() const { return best_ ? best_->gameTime : 0; }
   bool starFound() const { return starFound_; }
 
  private:
   bool outOfTime() const { return Clock::now() >= deadline_; }
 
-  // The groups of taps that win or reach a clock; `swept` counts every frame tried.
-  std::vector<Group> sweep(const std::vector<double>& taps, double ready, double turn, long* swept = nullptr) {
-    std::vector<Group> groups;
-    const long first = std::max(1L, static_cast<long>(std::ceil(ready * kPlayoutFps)) + 1);
-    std::vector<double> next = taps;
-    next.push_back(0);
-    std::vector<std::pair<long, ShotOutcome>> results;
-    for (long f = first; f < first + turnFrames(turn) && !outOfTime(); ++f) {
-      next.back() = tapTimeOfFrame(f);
-      results.emplace_back(f, playout_.play(next, kFlight));
+  // The shots to try from where the bullet is: a tap each frame over one turn of the
+  // arrow, or pulls all round a draggable barrel.
+  static Shots candidates(const ShotOutcome& from) {
+    Shots shots;
+    if (from.draggable) {
+      const long frame = std::lround((from.endedAt + kPullDelay) * kPlayoutFps);
+      for (int k = 0; k < kPullDirections; ++k) {
+        const double a = 2 * M_PI * k / kPullDirections;
+        PlayoutShot s;
+        s.t = tapTimeOfFrame(frame);
+        s.pull = true;
+        s.from = from.at;
+        s.to = {from.at.x + kPullLength * static_cast<float>(std::sin(a)),
+                from.at.y + kPullLength * static_cast<float>(std::cos(a))};
+        shots.push_back(s);
+      }
+      return shots;
     }
+    const long first = std::max(1L, static_cast<long>(std::ceil(from.endedAt * kPlayoutFps)) + 1);
+    for (long f = first; f < first + turnFrames(from.turn); ++f) shots.push_back({tapTimeOfFrame(f), false, {}, {}});
+    return shots;
+  }
+
+  // The groups of shots that win or reach a clock; `swept` counts every shot tried.
+  std::vector<Group> sweep(const Shots& prefix, const ShotOutcome& from, long* swept = nullptr) {
+    const Shots tried = candidates(from);
+    const std::vector<ShotOutcome> results = outcomes(prefix, tried, from.draggable ? 2 : 3);
     if (swept) *swept = static_cast<long>(results.size());
-    // Neighbouring frames that end alike form a group; one frame stands for it, the middle
+    // Neighbouring shots that end alike form a group; one shot stands for it, the middle
     // one for a shot that goes on, so that a route does not hang on a single frame.
+    std::vector<Group> groups;
     for (std::size_t i = 0; i < results.size();) {
       std::size_t j = i;
-      auto same = [&](const ShotOutcome& a, const ShotOutcome& b) { return a.kind == b.kind && a.clock == b.clock; };
-      while (j + 1 < results.size() && same(results[j + 1].second, results[i].second)) ++j;
-      // A win is taken at its first frame (the fastest); a shot to a clock from the middle.
-      const std::size_t mid = results[i].second.kind == ShotOutcome::Kind::Won ? i : (i + j) / 2;
-      Group g{results[mid].second, results[i].first, static_cast<long>(j - i + 1), tapTimeOfFrame(results[mid].first)};
+      while (j + 1 < results.size() && same(results[j + 1], results[i])) ++j;
+      // A win is taken at its first shot (the fastest); a shot to a clock from the middle.
+      const std::size_t mid = results[i].kind == ShotOutcome::Kind::Won ? i : (i + j) / 2;
+      Group g{results[mid], static_cast<long>(i), static_cast<long>(j - i + 1), tried[mid]};
       if (g.outcome.kind == ShotOutcome::Kind::Won || g.outcome.kind == ShotOutcome::Kind::Clock) groups.push_back(g);
       i = j + 1;
     }
     return groups;
+  }
+
+  static bool same(const ShotOutcome& a, const ShotOutcome& b) { return a.kind == b.kind && a.clock == b.clock; }
+
+  // The outcome of every shot tried, playing one in `stride` and then every shot between
+  // two that end differently; between two that end alike the shots are taken to end the
+  // same way, so a window narrower than the stride can be missed (no one would hit it
+  // without bullet time either). Each play is a fork, so this is most of the search's cost.
+  std::vector<ShotOutcome> outcomes(const Shots& prefix, const Shots& tried, std::size_t stride) {
+    std::vector<std::size_t> coarse;
+    for (std::size_t i = 0; i < tried.size(); i += stride) coarse.push_back(i);
+    if (!tried.empty() && coarse.back() != tried.size() - 1) coarse.push_back(tried.size() - 1);
+    Shots shots;
+    for (std::size_t i : coarse) shots.push_back(tried[i]);
+    const std::vector<ShotOutcome> sampled = playout_.sweep(prefix, shots, kFlight, deadline_);
+    if (sampled.size() < coarse.size()) return {};  // out of time
+
+    std::vector<ShotOutcome> all(tried.size());
+    std::vector<std::size_t> between;
+    for (std::size_t k = 0; k < coarse.size(); ++k) {
+      all[coarse[k]] = sampled[k];
+      if (k + 1 == coarse.size()) break;
+      const bool alike = same(sampled[k], sampled[k + 1]);
+      for (std::size_t i = coarse[k] + 1; i < coarse[k + 1]; ++i) {
+        if (alike) {
+          all[i] = sampled[k];
+          // A win's time moves with its tap; the earlier one stands for the run.
+          if (sampled[k].kind == ShotOutcome::Kind::Won) all[i].gameTime = sampled[k].gameTime;
+        } else {
+          between.push_back(i);
+        }
+      }
+    }
+    if (!between.empty()) {
+      Shots more;
+      for (std::size_t i : between) more.push_back(tried[i]);
+      const std::vector<ShotOutcome> refined = playout_.sweep(prefix, more, kFlight, deadline_);
+      if (refined.size() < between.size()) return {};
+      for (std::size_t k = 0; k < between.size(); ++k) all[between[k]] = refined[k];
+    }
+    return all;
   }
 
   // Wins first, then the shots that end soonest.
@@ -149,10 +220,10 @@ class Search {
     return groups;
   }
 
-  // True when a win was found from this group's tap, following `width` choices a shot.
-  bool follow(const std::vector<double>& taps, const Group& g, int depth, std::size_t width) {
-    std::vector<double> here = taps;
-    here.push_back(g.tap);
+  // True when a win was found from this group's shot, following `width` choices a shot.
+  bool follow(const Shots& prefix, const Group& g, int depth, std::size_t width) {
+    Shots here = prefix;
+    here.push_back(g.shot);
     if (g.outcome.kind == ShotOutcome::Kind::Won) {
       note(here, g.outcome);
       return true;
@@ -163,8 +234,7 @@ class Search {
     if (!improves || depth >= maxDepth_ || outOfTime()) return knownWin;
     // Each prefix is swept once; later passes read the groups back.
     auto cached = sweeps_.find(here);
-    if (cached == sweeps_.end())
-      cached = sweeps_.emplace(here, order(sweep(here, g.outcome.endedAt, g.outcome.turn))).first;
+    if (cached == sweeps_.end()) cached = sweeps_.emplace(here, order(sweep(here, g.outcome))).first;
     const std::vector<Group>& children = cached->second;
     if (children.size() > width) truncated_ = true;
     bool won = knownWin;
@@ -177,25 +247,25 @@ class Search {
     return won;
   }
 
-  void note(const std::vector<double>& taps, const ShotOutcome& o) {
+  void note(const Shots& shots, const ShotOutcome& o) {
     starFound_ = starFound_ || o.starTaken;
     if (!best_ || o.gameTime < best_->gameTime - 1e-9) {
       best_ = o;
-      bestTaps_ = taps;
+      bestShots_ = shots;
     }
   }
 
   LevelPlayout& playout_;
   Clock::time_point deadline_;
-  double firstTurn_;
+  ShotOutcome start_;  // where the bullet is before the first shot
   int maxDepth_;
   bool wantStar_;
   std::optional<ShotOutcome> best_;
-  std::vector<double> bestTaps_;
+  Shots bestShots_;
   bool starFound_ = false;
-  std::map<std::vector<double>, std::vector<Group>> sweeps_;
-  std::set<std::vector<double>> winsFrom_;  // prefixes from which a win was found
-  bool truncated_ = false;                  // a pass left choices out
+  std::map<Shots, std::vector<Group>> sweeps_;
+  std::set<Shots> winsFrom_;  // prefixes from which a win was found
+  bool truncated_ = false;    // a pass left choices out
 };
 
 std::string fixed(double v, int digits) {
@@ -234,8 +304,8 @@ LevelSolution solveLevel(const CommonOptions& common, int level, double budget) 
     s.bestTime = search.bestTime();
     std::vector<PlayoutInput> inputs;
     // Followed to the end, so the recorded input holds every tutorial click of the run.
-    playout.play(search.bestTaps(), kFlight, &inputs);
-    s.input = playout.script(inputs);
+    playout.play(search.bestShots(), kFlight, &inputs);
+    s.input = LevelPlayout::script(inputs);
   }
   s.searchSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   return s;

@@ -32,6 +32,11 @@ const std::vector<Obj> kTwoShotsWithStar = {{.type = 0, .pos = {0, -3}, .shootin
                                             {.type = 0, .pos = {0, 0}, .speed = 2},
                                             {.type = 0, .pos = {2, 3}}};
 
+// The bullet reaches a draggable barrel, which only a pull aims at the target.
+const std::vector<Obj> kPull = {{.type = 0, .pos = {0, -3}, .shooting = true, .speed = 2},
+                                {.type = 21, .pos = {0, 0}},
+                                {.type = 0, .pos = {-2, 3}}};
+
 // A cap, not the time taken: these searches run out of choices long before it.
 constexpr double kBudget = 120;
 
@@ -61,14 +66,16 @@ TEST(LevelSolve, FindsTheFixturesAnswersAndTheirWinsReplay) {
   struct Case {
     const char* name;
     std::vector<Obj> level;
-    int taps;  // shots of the fastest win
+    int taps;  // taps of the fastest win
     bool star;
     int number = 1;  // from level 9 on, two tutorial steps pause the first play
     int clicks = 0;
+    int pulls = 0;  // drags of a draggable barrel
   };
   const Case cases[] = {{"one shot", kOneShot, 1, false},
                         {"two shots and a star", kTwoShotsWithStar, 2, true},
-                        {"behind two tutorial steps", kOneShot, 1, false, 9, 2}};
+                        {"behind two tutorial steps", kOneShot, 1, false, 9, 2},
+                        {"a pull of the draggable barrel", kPull, 1, false, 1, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Simulator sim;
@@ -85,13 +92,15 @@ TEST(LevelSolve, FindsTheFixturesAnswersAndTheirWinsReplay) {
     EXPECT_LT(s.winShare, 1) << "a turning arrow misses from some taps";
 
     std::vector<std::string> input = lines(s.input);
-    int taps = 0, clicks = 0;
+    int taps = 0, clicks = 0, pulls = 0;
     for (const std::string& l : input) {
       taps += l.find("\"tap\"") != std::string::npos;
+      pulls += l.find("\"drag\"") != std::string::npos;
       clicks += l.find("\"click\":\"btnTutorialOk\"") != std::string::npos;
     }
     EXPECT_EQ(taps, c.taps) << s.input;
     EXPECT_EQ(clicks, c.clicks) << s.input;
+    EXPECT_EQ(pulls, c.pulls) << s.input;
     Json summary = replay(sim, c.number, input);
     EXPECT_EQ(summary["state"], "LevelCompleted") << s.input;
     EXPECT_EQ(summary["stars"]["scenario"], c.star);
