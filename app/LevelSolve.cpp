@@ -76,6 +76,12 @@ const game::ClockData* firstShooter(const game::LevelData& level) {
 
 using Shots = std::vector<PlayoutShot>;
 
+// How many sweeps the search may spend on each of its aims: a win from each first shot
+// (the win share counts them), a win that takes the star pick-up, and, once a win is
+// known, a faster one. Counts rather than times, so what is found does not depend on the
+// machine; the budget is only the outer bound.
+constexpr long kGroupSweeps = 40, kStarSweeps = 200, kFasterSweeps = 40;
+
 struct Group {
   ShotOutcome outcome;  // of the middle candidate
   long first = 0, count = 0;
@@ -106,6 +112,8 @@ class Search {
     const std::vector<Group> groups = order(sweep({}, start_, &swept));
     std::vector<bool> wins(groups.size(), false);
     for (std::size_t i = 0; i < groups.size() && !outOfTime(); ++i) {
+      groupWon_ = false;
+      groupSweeps_ = kGroupSweeps;
       for (std::size_t width = 1; !outOfTime(); ++width) {
         truncated_ = false;
         wins[i] = follow({}, groups[i], 1, width);
@@ -229,12 +237,24 @@ class Search {
       return true;
     }
     const bool knownWin = winsFrom_.count(here) > 0;
-    // Nothing below can beat the best win (or find the star when that is still wanted).
-    const bool improves = !best_ || g.outcome.endedAt < best_->endedAt || (wantStar_ && !starFound_);
-    if (!improves || depth >= maxDepth_ || outOfTime()) return knownWin;
-    // Each prefix is swept once; later passes read the groups back.
+    groupWon_ = groupWon_ || knownWin;
+    if (depth >= maxDepth_ || outOfTime()) return knownWin;
+    // Each prefix is swept once; later passes read the groups back. A new sweep is paid
+    // from the first aim it serves that has sweeps left.
     auto cached = sweeps_.find(here);
-    if (cached == sweeps_.end()) cached = sweeps_.emplace(here, order(sweep(here, g.outcome))).first;
+    if (cached == sweeps_.end()) {
+      long* allowance = nullptr;
+      if (!groupWon_ && groupSweeps_ > 0) {
+        allowance = &groupSweeps_;
+      } else if (wantStar_ && !starFound_ && starSweeps_ > 0) {
+        allowance = &starSweeps_;
+      } else if (best_ && g.outcome.endedAt < best_->endedAt && fasterSweeps_ > 0) {
+        allowance = &fasterSweeps_;
+      }
+      if (!allowance) return knownWin;
+      --*allowance;
+      cached = sweeps_.emplace(here, order(sweep(here, g.outcome))).first;
+    }
     const std::vector<Group>& children = cached->second;
     if (children.size() > width) truncated_ = true;
     bool won = knownWin;
@@ -248,6 +268,7 @@ class Search {
   }
 
   void note(const Shots& shots, const ShotOutcome& o) {
+    groupWon_ = true;
     starFound_ = starFound_ || o.starTaken;
     if (!best_ || o.gameTime < best_->gameTime - 1e-9) {
       best_ = o;
@@ -266,6 +287,8 @@ class Search {
   std::map<Shots, std::vector<Group>> sweeps_;
   std::set<Shots> winsFrom_;  // prefixes from which a win was found
   bool truncated_ = false;    // a pass left choices out
+  bool groupWon_ = false;     // a win was found from the first shot being followed
+  long groupSweeps_ = kGroupSweeps, starSweeps_ = kStarSweeps, fasterSweeps_ = kFasterSweeps;
 };
 
 std::string fixed(double v, int digits) {
