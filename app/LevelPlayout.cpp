@@ -65,16 +65,18 @@ double decimal(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4;
 
 std::string shotLine(const PlayoutShot& shot, engine::Vec2 tapPoint) {
   nlohmann::ordered_json line{{"t", std::round(shot.t * 1e6) / 1e6}};
-  if (shot.pull) {
-    line["drag"] = {{decimal(shot.from.x), decimal(shot.from.y)}, {decimal(shot.to.x), decimal(shot.to.y)}};
-    line["duration"] = kPullSeconds;
-  } else {
-    line["tap"] = {decimal(tapPoint.x), decimal(tapPoint.y)};
+  switch (shot.kind) {
+    case PlayoutShot::Kind::Pull:
+      line["drag"] = {{decimal(shot.from.x), decimal(shot.from.y)}, {decimal(shot.to.x), decimal(shot.to.y)}};
+      line["duration"] = kPullSeconds;
+      break;
+    case PlayoutShot::Kind::Slow: line["tap"] = {decimal(shot.from.x), decimal(shot.from.y)}; break;
+    case PlayoutShot::Kind::Tap: line["tap"] = {decimal(tapPoint.x), decimal(tapPoint.y)}; break;
   }
   return line.dump();
 }
 
-double shotEnd(const PlayoutShot& shot) { return shot.t + (shot.pull ? kPullSeconds : 0.0); }
+double shotEnd(const PlayoutShot& shot) { return shot.t + (shot.pull() ? kPullSeconds : 0.0); }
 
 // An outcome as one line of text, for the pipe from a forked play.
 std::string encode(const ShotOutcome& o) {
@@ -117,8 +119,8 @@ std::string readAll(int fd) {
 }  // namespace
 
 bool operator<(const PlayoutShot& a, const PlayoutShot& b) {
-  return std::tie(a.t, a.pull, a.from.x, a.from.y, a.to.x, a.to.y) <
-         std::tie(b.t, b.pull, b.from.x, b.from.y, b.to.x, b.to.y);
+  return std::tie(a.t, a.kind, a.from.x, a.from.y, a.to.x, a.to.y) <
+         std::tie(b.t, b.kind, b.from.x, b.from.y, b.to.x, b.to.y);
 }
 
 double tapTimeOfFrame(long frame) { return (static_cast<double>(frame) - 0.5) / kPlayoutFps; }

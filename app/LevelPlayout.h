@@ -27,12 +27,16 @@ inline constexpr double kPullSeconds = 0.3;
 // script lands in that frame when replayed.
 double tapTimeOfFrame(long frame);
 
-// One shot: a tap at the tap point, or a pull of the draggable barrel from `from` to `to`.
+// One input of a route: a tap at the tap point (fires), a pull of the draggable barrel
+// from `from` to `to` (fires on release), or a tap on the shooting clock at `from`, which
+// starts bullet time and does not fire.
 struct PlayoutShot {
+  enum class Kind { Tap, Pull, Slow };
   double t = 0;
-  bool pull = false;
+  Kind kind = Kind::Tap;
   engine::Vec2 from, to;
 
+  bool pull() const { return kind == Kind::Pull; }
   friend bool operator<(const PlayoutShot& a, const PlayoutShot& b);
   friend bool operator==(const PlayoutShot& a, const PlayoutShot& b) = default;
 };
@@ -43,7 +47,7 @@ struct ShotOutcome {
   int clock = -1;          // the clock that took the bullet (its place among the first clocks)
   float turn = 0;          // seconds a turn of that clock's arrow takes
   bool draggable = false;  // that clock is aimed by a pull
-  engine::Vec2 at;         // where that clock is
+  engine::Vec2 at;         // where that clock is (at rest, for a draggable one)
   double endedAt = 0;      // frame time the outcome was known
   double gameTime = 0;     // the game's own time then (tutorial pauses do not count)
   bool starTaken = false;  // the star pick-up had been taken by a win

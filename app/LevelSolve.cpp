@@ -86,13 +86,20 @@ struct Group {
   ShotOutcome outcome;  // of the middle candidate
   long first = 0, count = 0;
   PlayoutShot shot;
+  std::optional<PlayoutShot> before;  // the bullet-time tap the shot follows
 };
+
+// Bullet time: the tap on the clock a few frames after the bullet settles, and the time
+// scale it glides to.
+constexpr long kSlowTapDelay = 3;
+constexpr double kSlowScale = 0.3;
 
 class Search {
  public:
-  Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline)
+  Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline, bool slow)
       : playout_(playout),
         deadline_(deadline),
+        slow_(slow),
         maxDepth_(static_cast<int>(level.listClockData.size()) + 1),
         wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {
     // The first shot is aimed like any later one, from the clock the bullet starts in.
@@ -134,33 +141,50 @@ class Search {
  private:
   bool outOfTime() const { return Clock::now() >= deadline_; }
 
-  // The shots to try from where the bullet is: a tap each frame over one turn of the
-  // arrow, or pulls all round a draggable barrel.
-  static Shots candidates(const ShotOutcome& from) {
+  // What to try from where the bullet is: a tap each frame over one turn of the arrow, or
+  // pulls all round a draggable barrel. With bullet time a tap on the clock comes first
+  // (`before`) and the taps cover the slowed turn.
+  struct Tries {
+    std::optional<PlayoutShot> before;
     Shots shots;
+  };
+
+  Tries candidates(const ShotOutcome& from) const {
+    Tries tries;
     if (from.draggable) {
       const long frame = std::lround((from.endedAt + kPullDelay) * kPlayoutFps);
       for (int k = 0; k < kPullDirections; ++k) {
         const double a = 2 * M_PI * k / kPullDirections;
         PlayoutShot s;
         s.t = tapTimeOfFrame(frame);
-        s.pull = true;
+        s.kind = PlayoutShot::Kind::Pull;
         s.from = from.at;
         s.to = {from.at.x + kPullLength * static_cast<float>(std::sin(a)),
                 from.at.y + kPullLength * static_cast<float>(std::cos(a))};
-        shots.push_back(s);
+        tries.shots.push_back(s);
       }
-      return shots;
+      return tries;
     }
-    const long first = std::max(1L, static_cast<long>(std::ceil(from.endedAt * kPlayoutFps)) + 1);
-    for (long f = first; f < first + turnFrames(from.turn); ++f) shots.push_back({tapTimeOfFrame(f), false, {}, {}});
-    return shots;
+    long first = std::max(1L, static_cast<long>(std::ceil(from.endedAt * kPlayoutFps)) + 1);
+    long frames = turnFrames(from.turn);
+    // Bullet time only helps an arrow that turns at all.
+    if (slow_ && from.turn <= kMaxTurn) {
+      tries.before = PlayoutShot{tapTimeOfFrame(first + kSlowTapDelay), PlayoutShot::Kind::Slow, from.at, {}};
+      first += kSlowTapDelay + 1;
+      frames = std::lround(static_cast<double>(frames) / kSlowScale);
+    }
+    for (long f = first; f < first + frames; ++f)
+      tries.shots.push_back({tapTimeOfFrame(f), PlayoutShot::Kind::Tap, {}, {}});
+    return tries;
   }
 
   // The groups of shots that win or reach a clock; `swept` counts every shot tried.
   std::vector<Group> sweep(const Shots& prefix, const ShotOutcome& from, long* swept = nullptr) {
-    const Shots tried = candidates(from);
-    const std::vector<ShotOutcome> results = outcomes(prefix, tried, from.draggable ? 2 : 3);
+    const Tries tried = candidates(from);
+    Shots before = prefix;
+    if (tried.before) before.push_back(*tried.before);
+    // In bullet time the windows are the narrow ones that needed it: every tap is played.
+    const std::vector<ShotOutcome> results = outcomes(before, tried.shots, tried.before ? 1 : from.draggable ? 2 : 3);
     if (swept) *swept = static_cast<long>(results.size());
     // Neighbouring shots that end alike form a group; one shot stands for it, the middle
     // one for a shot that goes on, so that a route does not hang on a single frame.
@@ -170,7 +194,7 @@ class Search {
       while (j + 1 < results.size() && same(results[j + 1], results[i])) ++j;
       // A win is taken at its first shot (the fastest); a shot to a clock from the middle.
       const std::size_t mid = results[i].kind == ShotOutcome::Kind::Won ? i : (i + j) / 2;
-      Group g{results[mid], static_cast<long>(i), static_cast<long>(j - i + 1), tried[mid]};
+      Group g{results[mid], static_cast<long>(i), static_cast<long>(j - i + 1), tried.shots[mid], tried.before};
       if (g.outcome.kind == ShotOutcome::Kind::Won || g.outcome.kind == ShotOutcome::Kind::Clock) groups.push_back(g);
       i = j + 1;
     }
@@ -231,6 +255,7 @@ class Search {
   // True when a win was found from this group's shot, following `width` choices a shot.
   bool follow(const Shots& prefix, const Group& g, int depth, std::size_t width) {
     Shots here = prefix;
+    if (g.before) here.push_back(*g.before);
     here.push_back(g.shot);
     if (g.outcome.kind == ShotOutcome::Kind::Won) {
       note(here, g.outcome);
@@ -278,6 +303,7 @@ class Search {
 
   LevelPlayout& playout_;
   Clock::time_point deadline_;
+  bool slow_;          // every tap in bullet time
   ShotOutcome start_;  // where the bullet is before the first shot
   int maxDepth_;
   bool wantStar_;
@@ -319,15 +345,22 @@ LevelSolution solveLevel(const CommonOptions& common, int level, double budget) 
 
   LevelPlayout playout(common, level, quietPoint(*data));
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
-  Search search(playout, *data, deadline);
+  // Without bullet time first; only a level that has no win so is searched again with it.
+  Search search(playout, *data, deadline, false);
   s.winShare = search.run();
-  s.solvable = search.found();
-  s.starReachable = search.starFound();
+  std::optional<Search> slowed;
+  if (!search.found() && Clock::now() < deadline) {
+    slowed.emplace(playout, *data, deadline, true);
+    s.winShare = slowed->run();
+  }
+  const Search& used = slowed ? *slowed : search;
+  s.solvable = used.found();
+  s.starReachable = used.starFound();
   if (s.solvable) {
-    s.bestTime = search.bestTime();
+    s.bestTime = used.bestTime();
     std::vector<PlayoutInput> inputs;
     // Followed to the end, so the recorded input holds every tutorial click of the run.
-    playout.play(search.bestShots(), kFlight, &inputs);
+    playout.play(used.bestShots(), kFlight, &inputs);
     s.input = LevelPlayout::script(inputs);
   }
   s.searchSeconds = std::chrono::duration<double>(Clock::now() - start).count();

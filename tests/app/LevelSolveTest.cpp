@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -37,6 +38,11 @@ const std::vector<Obj> kPull = {{.type = 0, .pos = {0, -3}, .shooting = true, .s
                                 {.type = 21, .pos = {0, 0}},
                                 {.type = 0, .pos = {-2, 3}}};
 
+// An arrow too fast for the small, far target's window at full speed: only a tap on the
+// clock first (bullet time) slows it enough.
+const std::vector<Obj> kOnlyInBulletTime = {{.type = 0, .pos = {0, -3.8f}, .shooting = true, .speed = 0.6f},
+                                            {.type = 0, .pos = {2.2f, 3.8f}, .scale = 0.5f}};
+
 // A cap, not the time taken: these searches run out of choices long before it.
 constexpr double kBudget = 120;
 
@@ -70,12 +76,14 @@ TEST(LevelSolve, FindsTheFixturesAnswersAndTheirWinsReplay) {
     bool star;
     int number = 1;  // from level 9 on, two tutorial steps pause the first play
     int clicks = 0;
-    int pulls = 0;  // drags of a draggable barrel
+    int pulls = 0;     // drags of a draggable barrel
+    int slowTaps = 0;  // taps on the shooting clock (bullet time)
   };
   const Case cases[] = {{"one shot", kOneShot, 1, false},
                         {"two shots and a star", kTwoShotsWithStar, 2, true},
                         {"behind two tutorial steps", kOneShot, 1, false, 9, 2},
-                        {"a pull of the draggable barrel", kPull, 1, false, 1, 0, 1}};
+                        {"a pull of the draggable barrel", kPull, 1, false, 1, 0, 1},
+                        {"only in bullet time", kOnlyInBulletTime, 2, false, 1, 0, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Simulator sim;
@@ -101,6 +109,10 @@ TEST(LevelSolve, FindsTheFixturesAnswersAndTheirWinsReplay) {
     EXPECT_EQ(taps, c.taps) << s.input;
     EXPECT_EQ(clicks, c.clicks) << s.input;
     EXPECT_EQ(pulls, c.pulls) << s.input;
+    const int slowTaps = static_cast<int>(std::count_if(input.begin(), input.end(), [](const std::string& l) {
+      return l.find("\"tap\":[0.0,-3.8]") != std::string::npos;
+    }));
+    EXPECT_EQ(slowTaps, c.slowTaps) << s.input;
     Json summary = replay(sim, c.number, input);
     EXPECT_EQ(summary["state"], "LevelCompleted") << s.input;
     EXPECT_EQ(summary["stars"]["scenario"], c.star);
