@@ -397,6 +397,26 @@ std::vector<std::string> solutionProblems(const LevelSolution& s) {
   return problems;
 }
 
+std::vector<std::string> forgivenessProblems(const std::map<int, double>& winShares) {
+  // The islands the solved levels cover whole, with their median.
+  std::map<int, std::vector<double>> islands;
+  for (const auto& [n, share] : winShares) islands[(n - 1) / kLevelsPerIsland].push_back(share);
+  std::vector<std::pair<int, double>> medians;
+  for (auto& [island, shares] : islands) {
+    if (shares.size() != static_cast<std::size_t>(kLevelsPerIsland)) continue;
+    std::sort(shares.begin(), shares.end());
+    medians.emplace_back(island + 1, (shares[kLevelsPerIsland / 2] + shares[(kLevelsPerIsland - 1) / 2]) / 2);
+  }
+  std::vector<std::string> problems;
+  for (std::size_t i = 1; i < medians.size(); ++i) {
+    if (medians[i].first != medians[i - 1].first + 1 || medians[i].second <= medians[i - 1].second + 1e-9) continue;
+    problems.push_back("island " + std::to_string(medians[i].first) + ": the median win share " +
+                       fixed(medians[i].second, 3) + " is above island " + std::to_string(medians[i - 1].first) +
+                       "'s " + fixed(medians[i - 1].second, 3) + ": later islands must not be more forgiving");
+  }
+  return problems;
+}
+
 namespace {
 
 Json toJson(const LevelSolution& s) {
@@ -590,6 +610,13 @@ int runLevelsSolve(const CommonOptions& common, const SolveOptions& options, std
       err << "vantorix: " << p << '\n';
       ok = false;
     }
+  }
+  std::map<int, double> shares;
+  for (const auto& [n, s] : done)
+    if (s) shares[n] = s->winShare;
+  for (const std::string& p : forgivenessProblems(shares)) {
+    err << "vantorix: " << p << '\n';
+    ok = false;
   }
   return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ std::string solutionLine(const LevelSolution& s, const std::string& inputPath);
 
 // Why a solution fails the level checks, one reason a line; empty when it passes.
 std::vector<std::string> solutionProblems(const LevelSolution& s);
+
+// The islands (25 levels each) whose median win share is above the island's before it,
+// among the islands `winShares` (level: share) covers whole; one line each.
+inline constexpr int kLevelsPerIsland = 25;
+std::vector<std::string> forgivenessProblems(const std::map<int, double>& winShares);
 
 // The command: exit 0, 1 when a level is unsolvable or fails a check, 2 for bad arguments.
 int runLevelsSolve(const CommonOptions& common, const SolveOptions& options, std::ostream& out, std::ostream& err);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -187,4 +188,25 @@ TEST(LevelSolve, BadArgumentsAreOneLineAndNonZero) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
+}
+
+TEST(LevelSolve, LaterIslandsMustNotBeMoreForgiving) {
+  // Shares for levels [first, last], all `share`.
+  auto fill = [](std::map<int, double>& m, int first, int last, double share) {
+    for (int n = first; n <= last; ++n) m[n] = share;
+  };
+  std::map<int, double> narrowing, widening, partial;
+  fill(narrowing, 1, 25, 0.2), fill(narrowing, 26, 50, 0.2), fill(narrowing, 51, 75, 0.1);
+  EXPECT_TRUE(app::forgivenessProblems(narrowing).empty());
+
+  fill(widening, 1, 25, 0.1), fill(widening, 26, 50, 0.3);
+  widening[26] = 0.0;  // one hard level does not move the median
+  const std::vector<std::string> problems = app::forgivenessProblems(widening);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0],
+            "island 2: the median win share 0.300 is above island 1's 0.100: later islands must not be more forgiving");
+
+  // An island the run does not cover whole is not judged.
+  fill(partial, 1, 25, 0.1), fill(partial, 26, 40, 0.3);
+  EXPECT_TRUE(app::forgivenessProblems(partial).empty());
 }
