@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "app/FileLog.h"
 #include "app/GameRuntime.h"
@@ -122,6 +123,15 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
       return renderer->camera().screenToCanvas(screen);
     };
     bool firstFrame = true;
+    // Frames are paced to the display's rate (60 a second when it does not say): without
+    // vsync, say under a virtual display, the loop would otherwise spin a whole core.
+    SDL_DisplayMode mode{};
+    const int rate = SDL_GetWindowDisplayMode(renderer->window(), &mode) == 0 && mode.refresh_rate > 0
+                         ? std::clamp(mode.refresh_rate, 30, 240)
+                         : 60;
+    const auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    auto nextFrame = std::chrono::steady_clock::now();
     while (running) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
@@ -164,6 +174,13 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
         running = false;
       }
       runtime.runFrame(dt);
+      nextFrame += period;
+      const auto after = std::chrono::steady_clock::now();
+      if (nextFrame > after) {
+        std::this_thread::sleep_until(nextFrame);
+      } else if (after - nextFrame > period) {
+        nextFrame = after;  // a long frame: no burst of short ones to catch up
+      }
       if (firstFrame) {
         firstFrame = false;
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
