@@ -148,6 +148,8 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   solveCmd->add_option("--jobs", solve.jobs, "Levels searched at once (default: one a core)")
       ->transform(whole(1, 1024));
   solveCmd->add_option("--budget", solve.budget, "Seconds of search a level")->check(seconds(86400));
+  solveCmd->add_option("--gem-routes", solve.gemRoutes,
+                       "Also find a route taking each level's gem in a gem attempt; write them to this file");
   solveCmd->add_option("--out", solve.out, "Folder for the winning inputs")->check(kNotEmpty);
   addCommonOptions(*solveCmd, common, nowText);
 

@@ -161,6 +161,7 @@ struct GameRuntime::Impl {
       case StoreHealth::ReadOnly: storageNotice = game::StorageNotice::ReadOnly; break;
       case StoreHealth::InMemory: storageNotice = game::StorageNotice::InMemory; break;
     }
+    if (config.seedProfile) config.seedProfile(*prefs);
     prefs->setWriteListener([this](std::string_view key, const PrefValue& value) {
       if (!trace.enabled()) return;
       TraceFields f{{"key", std::string(key)}};

@@ -4,6 +4,7 @@
 // renderer, and device clocks that advance with the frame time under the trusted clock.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,9 @@ struct RuntimeConfig {
   // Keeps the profile in memory, nothing written to the data folder's database: a fresh
   // profile that a forked copy of the process can play on without touching the others'.
   bool memoryProfile = false;
+  // Writes into the profile as soon as it is open, before anything reads it (the solver's
+  // gem attempts start as a player who has seen the tutorials).
+  std::function<void(engine::PreferenceStore&)> seedProfile;
   // Where frames are drawn (a window or an off-screen target); none draws nothing. Not
   // owned; must outlive the runtime.
   engine::Renderer* renderer = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Barrels/DraggableBarrelController.h"
@@ -81,22 +82,23 @@ double shotEnd(const PlayoutShot& shot) { return shot.t + (shot.pull() ? kPullSe
 // An outcome as one line of text, for the pipe from a forked play.
 std::string encode(const ShotOutcome& o) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %d %.9g %d %.9g %.9g %.17g %.17g %d", static_cast<int>(o.kind), o.clock,
+  std::snprintf(buf, sizeof buf, "%d %d %.9g %d %.9g %.9g %.17g %.17g %d %d", static_cast<int>(o.kind), o.clock,
                 static_cast<double>(o.turn), o.draggable ? 1 : 0, static_cast<double>(o.at.x),
-                static_cast<double>(o.at.y), o.endedAt, o.gameTime, o.starTaken ? 1 : 0);
+                static_cast<double>(o.at.y), o.endedAt, o.gameTime, o.starTaken ? 1 : 0, o.gemTaken ? 1 : 0);
   return buf;
 }
 
 ShotOutcome decode(std::istream& in) {
   ShotOutcome o;
-  int kind = 0, draggable = 0, star = 0;
+  int kind = 0, draggable = 0, star = 0, gem = 0;
   double turn = 0, x = 0, y = 0;
-  if (!(in >> kind >> o.clock >> turn >> draggable >> x >> y >> o.endedAt >> o.gameTime >> star)) return {};
+  if (!(in >> kind >> o.clock >> turn >> draggable >> x >> y >> o.endedAt >> o.gameTime >> star >> gem)) return {};
   o.kind = static_cast<ShotOutcome::Kind>(std::clamp(kind, 0, 3));
   o.turn = static_cast<float>(turn);
   o.draggable = draggable != 0;
   o.at = {static_cast<float>(x), static_cast<float>(y)};
   o.starTaken = star != 0;
+  o.gemTaken = gem != 0;
   return o;
 }
 
@@ -116,6 +118,16 @@ std::string readAll(int fd) {
   return text;
 }
 
+// The profile a gem route is played on: every tutorial seen and this level's gem on offer,
+// its renewal not yet due at the headless start (2026-01-01 12:00), as the routes' test
+// seeds it.
+void seedSeenTutorialsAndGem(engine::PreferenceStore& prefs, int level) {
+  prefs.setString("LEVELS_WITH_GEMS",
+                  R"({"data":[{"levelId":)" + std::to_string(level - 1) + R"(,"gemCollected":false}]})");
+  prefs.setString("GEMS_TIME_KEY", "2026-01-01 17:00:00");
+  for (const char* key : {"GEMS_ENABLED", "TUTORIAL2.1", "TUTORIAL_GEMS", "TUTORIAL_DRAG"}) prefs.setInt(key, 1);
+}
+
 }  // namespace
 
 bool operator<(const PlayoutShot& a, const PlayoutShot& b) {
@@ -129,7 +141,8 @@ double tapTimeOfFrame(long frame) { return (static_cast<double>(frame) - 0.5) / 
 // has led to so far. It is copied by fork(), so that a copy can play on from any frame.
 class LevelPlayout::Run {
  public:
-  Run(const CommonOptions& common, int level, const fs::path& dir, engine::Vec2 tapPoint) : tapPoint_(tapPoint) {
+  Run(const CommonOptions& common, int level, const fs::path& dir, engine::Vec2 tapPoint, bool gemAttempt)
+      : tapPoint_(tapPoint) {
     RuntimeConfig config;
     config.common = common;
     config.common.dataDir = dir;
@@ -137,7 +150,7 @@ class LevelPlayout::Run {
     config.memoryProfile = true;
     game::GameManager::levelLoaded = level;
     game::GameManager::gameMode = game::GameMode::Quest;
-    game::GameManager::rewardType = game::GameRewardType::OnlyCoin;
+    game::GameManager::rewardType = gemAttempt ? game::GameRewardType::Gem : game::GameRewardType::OnlyCoin;
     config.traceListener = [this](std::string_view event, const engine::TraceFields& fields) {
       if (!watching_ || outcome_.kind != ShotOutcome::Kind::None) return;
       if (event == "sound" && fields.value("cue", "") == "hitUnNormalClock") hitClock_ = true;
@@ -147,6 +160,8 @@ class LevelPlayout::Run {
         if (state == "GameOver") ended_ = true;
       }
     };
+    if (gemAttempt)
+      config.seedProfile = [level](engine::PreferenceStore& prefs) { seedSeenTutorialsAndGem(prefs, level); };
     runtime_ = std::make_unique<GameRuntime>(config);
     ok_ = !runtime_->anotherInstanceRuns() && runtime_->loadScene("GameScene");
     if (engine::Scene* scene = ok_ ? runtime_->scenes().activeScene() : nullptr)
@@ -205,8 +220,8 @@ class LevelPlayout::Run {
     }
     if (tutorialShows()) clickFrame_ = frame + 1;
 
+    game::GameManager* gm = runtime_->gameManager();
     if (ended_) {
-      game::GameManager* gm = runtime_->gameManager();
       outcome_.kind = won_ ? ShotOutcome::Kind::Won : ShotOutcome::Kind::Failed;
       outcome_.starTaken = won_ && gm && gm->scenarioStarCollected;
     } else if (hitClock_ && scene) {
@@ -226,6 +241,7 @@ class LevelPlayout::Run {
       }
     }
     if (outcome_.kind == ShotOutcome::Kind::None) return true;
+    outcome_.gemTaken = gm && gm->gemCollected;
     outcome_.endedAt = now;
     outcome_.gameTime = runtime_->time().time();
     return false;
@@ -257,8 +273,8 @@ struct LevelPlayout::Zygote {
   std::unique_ptr<Run> run;
 };
 
-LevelPlayout::LevelPlayout(CommonOptions common, int level, engine::Vec2 tapPoint)
-    : common_(std::move(common)), level_(level), tapPoint_(tapPoint) {}
+LevelPlayout::LevelPlayout(CommonOptions common, int level, engine::Vec2 tapPoint, bool gemAttempt)
+    : common_(std::move(common)), level_(level), tapPoint_(tapPoint), gemAttempt_(gemAttempt) {}
 
 LevelPlayout::~LevelPlayout() = default;
 
@@ -267,7 +283,7 @@ bool LevelPlayout::ready() {
     zygote_ = std::make_unique<Zygote>();
     if (!zygote_->dir.path().empty()) {
       engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
-      zygote_->run = std::make_unique<Run>(common_, level_, zygote_->dir.path(), tapPoint_);
+      zygote_->run = std::make_unique<Run>(common_, level_, zygote_->dir.path(), tapPoint_, gemAttempt_);
     }
   }
   return zygote_->run && zygote_->run->ok();

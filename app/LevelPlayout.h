@@ -51,6 +51,7 @@ struct ShotOutcome {
   double endedAt = 0;      // frame time the outcome was known
   double gameTime = 0;     // the game's own time then (tutorial pauses do not count)
   bool starTaken = false;  // the star pick-up had been taken by a win
+  bool gemTaken = false;   // the gem pick-up had been taken by then
 };
 
 // One line of a written input file, at its time.
@@ -63,7 +64,9 @@ class LevelPlayout {
  public:
   using Deadline = std::chrono::steady_clock::time_point;
 
-  LevelPlayout(CommonOptions common, int level, engine::Vec2 tapPoint);
+  // A coin attempt from a fresh profile; with `gemAttempt`, a gem attempt of a player who
+  // has seen every tutorial, with this level's gem on offer (so nothing pauses play).
+  LevelPlayout(CommonOptions common, int level, engine::Vec2 tapPoint, bool gemAttempt = false);
   ~LevelPlayout();
   LevelPlayout(const LevelPlayout&) = delete;
   LevelPlayout& operator=(const LevelPlayout&) = delete;
@@ -89,6 +92,7 @@ class LevelPlayout {
   CommonOptions common_;
   int level_;
   engine::Vec2 tapPoint_;
+  bool gemAttempt_;
   long runs_ = 0;
   struct Zygote;
   std::unique_ptr<Zygote> zygote_;

@@ -36,6 +36,7 @@ constexpr double kScaleIn = 0.3;
 constexpr double kMinTurn = 0.5, kMaxTurn = 4.0;
 
 bool isStar(const game::ClockData& c) { return c.clockType == game::ClockType::STAR; }
+bool isGem(const game::ClockData& c) { return c.clockType == game::ClockType::GEM; }
 
 // A tap on a clock is taken by it, so taps go where nothing is, inside the play area.
 engine::Vec2 quietPoint(const game::LevelData& level) {
@@ -96,12 +97,20 @@ constexpr double kSlowScale = 0.3;
 
 class Search {
  public:
-  Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline, bool slow)
+  // What a search is for: the level's wins (fastest, share, one taking the star), or a
+  // route that takes the gem in a gem attempt.
+  enum class Aim { Wins, Gem };
+
+  Search(LevelPlayout& playout, const game::LevelData& level, Clock::time_point deadline, bool slow, Aim aim)
       : playout_(playout),
         deadline_(deadline),
         slow_(slow),
+        aim_(aim),
         maxDepth_(static_cast<int>(level.listClockData.size()) + 1),
-        wantStar_(std::any_of(level.listClockData.begin(), level.listClockData.end(), isStar)) {
+        wantPickup_(
+            std::any_of(level.listClockData.begin(), level.listClockData.end(), aim == Aim::Gem ? isGem : isStar)),
+        groupAllowance_(aim == Aim::Gem ? 0 : kGroupSweeps),
+        fasterSweeps_(aim == Aim::Gem ? 0 : kFasterSweeps) {
     // The first shot is aimed like any later one, from the clock the bullet starts in.
     const game::ClockData* shooter = firstShooter(level);
     start_.endedAt = kScaleIn;
@@ -120,7 +129,7 @@ class Search {
     std::vector<bool> wins(groups.size(), false);
     for (std::size_t i = 0; i < groups.size() && !outOfTime(); ++i) {
       groupWon_ = false;
-      groupSweeps_ = kGroupSweeps;
+      groupSweeps_ = groupAllowance_;
       for (std::size_t width = 1; !outOfTime(); ++width) {
         truncated_ = false;
         wins[i] = follow({}, groups[i], 1, width);
@@ -136,7 +145,11 @@ class Search {
   bool found() const { return best_.has_value(); }
   const Shots& bestShots() const { return bestShots_; }
   double bestTime() const { return best_ ? best_->gameTime : 0; }
-  bool starFound() const { return starFound_; }
+  bool pickupFound() const { return pickupShots_.has_value(); }
+  // The fastest win found that takes the pick-up, and how many neighbouring taps of the
+  // shot that took it take it too.
+  const Shots& pickupShots() const { return *pickupShots_; }
+  long pickupWindow() const { return pickupWindow_; }
 
  private:
   bool outOfTime() const { return Clock::now() >= deadline_; }
@@ -201,7 +214,9 @@ class Search {
     return groups;
   }
 
-  static bool same(const ShotOutcome& a, const ShotOutcome& b) { return a.kind == b.kind && a.clock == b.clock; }
+  static bool same(const ShotOutcome& a, const ShotOutcome& b) {
+    return a.kind == b.kind && a.clock == b.clock && a.gemTaken == b.gemTaken;
+  }
 
   // The outcome of every shot tried, playing one in `stride` and then every shot between
   // two that end differently; between two that end alike the shots are taken to end the
@@ -257,6 +272,11 @@ class Search {
     Shots here = prefix;
     if (g.before) here.push_back(*g.before);
     here.push_back(g.shot);
+    path_.push_back(&g);
+    struct Pop {
+      std::vector<const Group*>& path;
+      ~Pop() { path.pop_back(); }
+    } pop{path_};
     if (g.outcome.kind == ShotOutcome::Kind::Won) {
       note(here, g.outcome);
       return true;
@@ -271,7 +291,7 @@ class Search {
       long* allowance = nullptr;
       if (!groupWon_ && groupSweeps_ > 0) {
         allowance = &groupSweeps_;
-      } else if (wantStar_ && !starFound_ && starSweeps_ > 0) {
+      } else if (wantPickup_ && !pickupShots_ && starSweeps_ > 0) {
         allowance = &starSweeps_;
       } else if (best_ && g.outcome.endedAt < best_->endedAt && fasterSweeps_ > 0) {
         allowance = &fasterSweeps_;
@@ -285,7 +305,7 @@ class Search {
     bool won = knownWin;
     for (std::size_t i = 0; i < children.size() && i < width && !outOfTime(); ++i) {
       const Group& child = children[i];
-      if (won && best_ && child.outcome.endedAt >= best_->endedAt && (!wantStar_ || starFound_)) continue;
+      if (won && best_ && child.outcome.endedAt >= best_->endedAt && (!wantPickup_ || pickupShots_)) continue;
       won = follow(here, child, depth + 1, width) || won;
     }
     if (won) winsFrom_.insert(here);
@@ -294,27 +314,40 @@ class Search {
 
   void note(const Shots& shots, const ShotOutcome& o) {
     groupWon_ = true;
-    starFound_ = starFound_ || o.starTaken;
     if (!best_ || o.gameTime < best_->gameTime - 1e-9) {
       best_ = o;
       bestShots_ = shots;
+    }
+    const bool taken = aim_ == Aim::Gem ? o.gemTaken : o.starTaken;
+    if (taken && (!pickupShots_ || o.gameTime < pickupTime_ - 1e-9)) {
+      pickupShots_ = shots;
+      pickupTime_ = o.gameTime;
+      const auto first = std::find_if(path_.begin(), path_.end(), [&](const Group* step) {
+        return aim_ == Aim::Gem ? step->outcome.gemTaken : step->outcome.starTaken;
+      });
+      pickupWindow_ = first == path_.end() ? 0 : (*first)->count;
     }
   }
 
   LevelPlayout& playout_;
   Clock::time_point deadline_;
-  bool slow_;          // every tap in bullet time
+  bool slow_;  // every tap in bullet time
+  Aim aim_;
   ShotOutcome start_;  // where the bullet is before the first shot
   int maxDepth_;
-  bool wantStar_;
+  bool wantPickup_;
+  long groupAllowance_;
   std::optional<ShotOutcome> best_;
   Shots bestShots_;
-  bool starFound_ = false;
+  std::optional<Shots> pickupShots_;
+  double pickupTime_ = 0;
+  long pickupWindow_ = 0;
+  std::vector<const Group*> path_;  // the groups followed to where the search is
   std::map<Shots, std::vector<Group>> sweeps_;
   std::set<Shots> winsFrom_;  // prefixes from which a win was found
   bool truncated_ = false;    // a pass left choices out
   bool groupWon_ = false;     // a win was found from the first shot being followed
-  long groupSweeps_ = kGroupSweeps, starSweeps_ = kStarSweeps, fasterSweeps_ = kFasterSweeps;
+  long groupSweeps_ = 0, starSweeps_ = kStarSweeps, fasterSweeps_;
 };
 
 std::string fixed(double v, int digits) {
@@ -327,7 +360,7 @@ std::string fixed(double v, int digits) {
 
 }  // namespace
 
-LevelSolution solveLevel(const CommonOptions& common, int level, double budget) {
+LevelSolution solveLevel(const CommonOptions& common, int level, double budget, bool gemRoute) {
   const Clock::time_point start = Clock::now();
   LevelSolution s;
   s.level = level;
@@ -342,26 +375,44 @@ LevelSolution solveLevel(const CommonOptions& common, int level, double budget) 
   if (!data) return s;
   s.starTime = data->getStarTime;
   s.hasStar = std::any_of(data->listClockData.begin(), data->listClockData.end(), isStar);
+  s.hasGem = std::any_of(data->listClockData.begin(), data->listClockData.end(), isGem);
 
-  LevelPlayout playout(common, level, quietPoint(*data));
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
-  // Without bullet time first; only a level that has no win so is searched again with it.
-  Search search(playout, *data, deadline, false);
-  s.winShare = search.run();
-  std::optional<Search> slowed;
-  if (!search.found() && Clock::now() < deadline) {
-    slowed.emplace(playout, *data, deadline, true);
-    s.winShare = slowed->run();
+  {
+    // One game at a time in a process: this one is gone before the gem attempts start.
+    LevelPlayout playout(common, level, quietPoint(*data));
+    // Without bullet time first; only a level that has no win so is searched again with it.
+    Search search(playout, *data, deadline, false, Search::Aim::Wins);
+    s.winShare = search.run();
+    std::optional<Search> slowed;
+    if (!search.found() && Clock::now() < deadline) {
+      slowed.emplace(playout, *data, deadline, true, Search::Aim::Wins);
+      s.winShare = slowed->run();
+    }
+    const Search& used = slowed ? *slowed : search;
+    s.solvable = used.found();
+    s.starReachable = used.pickupFound();
+    if (s.solvable) {
+      s.bestTime = used.bestTime();
+      std::vector<PlayoutInput> inputs;
+      // Followed to the end, so the recorded input holds every tutorial click of the run.
+      playout.play(used.bestShots(), kFlight, &inputs);
+      s.input = LevelPlayout::script(inputs);
+    }
   }
-  const Search& used = slowed ? *slowed : search;
-  s.solvable = used.found();
-  s.starReachable = used.starFound();
-  if (s.solvable) {
-    s.bestTime = used.bestTime();
-    std::vector<PlayoutInput> inputs;
-    // Followed to the end, so the recorded input holds every tutorial click of the run.
-    playout.play(used.bestShots(), kFlight, &inputs);
-    s.input = LevelPlayout::script(inputs);
+  if (gemRoute && s.hasGem && s.solvable) {
+    // A gem attempt on its own profile; the route is kept as the gem routes file holds it.
+    LevelPlayout gems(common, level, quietPoint(*data), true);
+    const auto gemDeadline = Clock::now() + (deadline - start);
+    Search gemSearch(gems, *data, gemDeadline, false, Search::Aim::Gem);
+    gemSearch.run();
+    if (gemSearch.pickupFound()) {
+      std::vector<PlayoutInput> inputs;
+      gems.play(gemSearch.pickupShots(), kFlight, &inputs);
+      Json steps = Json::array();
+      for (const PlayoutInput& in : inputs) steps.push_back(Json::parse(in.line));
+      s.gemRoute = Json{{"level", level}, {"input", steps}, {"gemWindow", gemSearch.pickupWindow()}}.dump();
+    }
   }
   s.searchSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   return s;
@@ -423,7 +474,8 @@ Json toJson(const LevelSolution& s) {
   return Json{{"level", s.level},       {"solvable", s.solvable},
               {"bestTime", s.bestTime}, {"starTime", s.starTime},
               {"hasStar", s.hasStar},   {"starReachable", s.starReachable},
-              {"winShare", s.winShare}, {"searchSeconds", s.searchSeconds}};
+              {"winShare", s.winShare}, {"searchSeconds", s.searchSeconds},
+              {"hasGem", s.hasGem},     {"gemRoute", s.gemRoute}};
 }
 
 LevelSolution fromJson(const Json& j) {
@@ -436,6 +488,8 @@ LevelSolution fromJson(const Json& j) {
   s.starReachable = j.value("starReachable", false);
   s.winShare = j.value("winShare", 0.0);
   s.searchSeconds = j.value("searchSeconds", 0.0);
+  s.hasGem = j.value("hasGem", false);
+  s.gemRoute = j.value("gemRoute", "");
   return s;
 }
 
@@ -444,7 +498,7 @@ fs::path inputFileOf(const fs::path& dir, int level) { return dir / ("level-" + 
 // Solves a level and writes its input file; false (with `error`) when the file cannot be written.
 bool solveAndWrite(const CommonOptions& common, const SolveOptions& options, int level, LevelSolution& s,
                    std::string& error) {
-  s = solveLevel(common, level, options.budget);
+  s = solveLevel(common, level, options.budget, !options.gemRoutes.empty());
   if (!s.solvable) return true;
   const fs::path file = inputFileOf(options.out, level);
   std::ofstream f(file, std::ios::binary | std::ios::trunc);
@@ -608,6 +662,26 @@ int runLevelsSolve(const CommonOptions& common, const SolveOptions& options, std
     }
     for (const std::string& p : solutionProblems(s)) {
       err << "vantorix: " << p << '\n';
+      ok = false;
+    }
+  }
+  if (!opts.gemRoutes.empty()) {
+    std::string routes;
+    for (int n : levels) {
+      const std::optional<LevelSolution>& s = done[n];
+      if (!s || !s->hasGem) continue;
+      if (s->gemRoute.empty()) {
+        if (s->solvable) err << "vantorix: level " << n << ": no winning input found takes the gem\n";
+        ok = false;
+        continue;
+      }
+      routes += s->gemRoute + '\n';
+    }
+    std::ofstream f(opts.gemRoutes, std::ios::binary | std::ios::trunc);
+    f << routes;
+    f.close();
+    if (!f) {
+      err << "vantorix: cannot write " << opts.gemRoutes.string() << '\n';
       ok = false;
     }
   }

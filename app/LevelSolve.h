@@ -20,6 +20,9 @@ struct SolveOptions {
   int jobs = 0;               // 0: one a core
   double budget = 20;         // seconds of search a level
   std::filesystem::path out;  // empty: a fresh folder under the temporary folder, named on stderr
+  // Also finds, for each level with a gem, a win of a gem attempt that takes it, and writes
+  // these routes here, one JSON line a level ({"level":N,"input":[...],"gemWindow":W}).
+  std::filesystem::path gemRoutes;
 };
 
 struct LevelSolution {
@@ -32,10 +35,13 @@ struct LevelSolution {
   double winShare = 0;
   double searchSeconds = 0;
   std::string input;  // the fastest win as simulate input lines
+  bool hasGem = false;
+  std::string gemRoute;  // when asked and found: the gem route's JSON line
 };
 
 // Searches one level in this process (the game's statics are set for it).
-LevelSolution solveLevel(const CommonOptions& common, int level, double budget);
+// With `gemRoute`, also a route taking the gem in a gem attempt (see SolveOptions).
+LevelSolution solveLevel(const CommonOptions& common, int level, double budget, bool gemRoute = false);
 
 // The JSON line of a level, `inputPath` naming its input file.
 std::string solutionLine(const LevelSolution& s, const std::string& inputPath);

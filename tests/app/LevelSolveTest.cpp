@@ -15,6 +15,7 @@
 #include "../game/SimulateHarness.h"
 #include "CommandRun.h"
 #include "app/LevelSolve.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace fs = std::filesystem;
 using namespace vx::testing;
@@ -209,4 +210,40 @@ TEST(LevelSolve, LaterIslandsMustNotBeMoreForgiving) {
   // An island the run does not cover whole is not judged.
   fill(partial, 1, 25, 0.1), fill(partial, 26, 40, 0.3);
   EXPECT_TRUE(app::forgivenessProblems(partial).empty());
+}
+
+TEST(LevelSolve, GemRouteTakesTheGemAndReplaysInAGemAttempt) {
+  // Gems are built from level 7 on; this one lies on the way to the turning clock.
+  std::vector<Obj> level = kTwoShotsWithStar;
+  level.push_back({.type = 17, .pos = {0, -0.9f}});
+  Simulator sim;
+  std::vector<std::string> records;
+  for (int n = 1; n <= 7; ++n) records.push_back(levelRecord(n, level, 12));
+  sim.setLevels(records);
+  app::LevelSolution s = app::solveLevel(sim.common, 7, kBudget, true);
+  ASSERT_TRUE(s.solvable);
+  ASSERT_TRUE(s.hasGem);
+  ASSERT_FALSE(s.gemRoute.empty());
+  Json route = Json::parse(s.gemRoute);
+  EXPECT_EQ(route["level"], 7);
+  EXPECT_GT(route["gemWindow"].get<int>(), 0);
+
+  // Replayed as the shipped routes' test does: tutorials seen, this level's gem on offer.
+  Simulator replay;
+  replay.common.levelsFile = sim.common.levelsFile;
+  {
+    engine::PreferenceStore prefs(replay.common.dataDir / "prefs.db");
+    prefs.setString("LEVELS_WITH_GEMS", R"({"data":[{"levelId":6,"gemCollected":false}]})");
+    prefs.setString("GEMS_TIME_KEY", "2026-01-01 17:00:00");
+    for (const char* key : {"GEMS_ENABLED", "TUTORIAL2.1", "TUTORIAL_GEMS", "TUTORIAL_DRAG"}) prefs.setInt(key, 1);
+  }
+  app::SimulateOptions o;
+  o.level = 7;
+  o.reward = "gem";
+  o.untilEnd = true;
+  std::vector<std::string> input;
+  for (const Json& step : route["input"]) input.push_back(step.dump());
+  SimRun r = replay.run(o, input);
+  EXPECT_EQ(r.summary()["state"], "LevelCompleted") << s.gemRoute;
+  EXPECT_EQ(r.summary()["gems"], 1) << s.gemRoute;
 }
