@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The host's answer is a short JSON object; a longer one is not the answer we wait for.
-constexpr size_t kMaxAnswerBytes = 64 * 1024;
+constexpr size_t kMaxAnswerBytes = size_t{64} * 1024;
 // Ids are short names; the limit keeps a hostile answer from making a huge address.
 constexpr size_t kMaxIdLength = 128;
 // Progress events step by at least 1 %: a bar cannot show finer, and a frame need not read
@@ -231,12 +231,17 @@ std::optional<GifUploader::Event> GifUploader::run(const fs::path& file, const s
   }
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_off_t secured = 0;  // the TLS handshake is part of connecting
+  curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &secured);
+  const bool connected = secured > 0;
   curl_mime_free(form);
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   if (cancel_) return std::nullopt;
 
-  if (code == CURLE_OPERATION_TIMEDOUT) return fail("the GIF upload took longer than " + seconds(wholeLimit_) + " s");
+  if (code == CURLE_OPERATION_TIMEDOUT)
+    return fail(connected ? "the GIF upload took longer than " + seconds(wholeLimit_) + " s"
+                          : "the GIF host did not take the connection within " + seconds(connectLimit_) + " s");
   if (t.answerTooLong) return fail("the GIF host's answer is too long");
   if (code != CURLE_OK) return fail("the GIF host could not be reached: " + net::transferError(code, error));
   if (status != 200) return fail("the GIF host answered HTTP " + std::to_string(status));

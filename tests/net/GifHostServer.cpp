@@ -34,6 +34,7 @@ bool onPath(const std::string& program) {
 // Starts `argv` with its output appended to `log`; 0 when it could not be started.
 pid_t spawn(const std::vector<std::string>& argv, const fs::path& log) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t files;

@@ -28,6 +28,10 @@ TEST(ShareUrl, HeadlessRunsOpenNothing) {
 }
 
 TEST(ShareUrl, AWindowCopiesEveryAddressAndOpensOnlyHttps) {
+  // A window of SDL's dummy driver, drawn in software: never one on the desktop running the
+  // tests, and no GL driver (which leaks under the sanitizers); the share only needs a window.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   std::string error;
   std::unique_ptr<Renderer> window = Renderer::createWindow({}, VX_SOURCE_DIR "/resources", &error);
   if (!window) GTEST_SKIP() << "no window with this video driver: " << error;
