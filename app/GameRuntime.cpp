@@ -272,8 +272,10 @@ struct GameRuntime::Impl {
     }
     ads = std::make_unique<HouseAds>(time, adSettings, &trace);
     alerts = std::make_unique<DesktopAlerts>(&trace);
+    // Only the window hands shared addresses to the desktop's browser.
     share = std::make_unique<DesktopScreenshotShare>(
-        config.renderer, config.headless ? dataDir : picturesFolder(dataDir), [this] { return clock.now(); });
+        config.renderer, config.headless ? dataDir : picturesFolder(dataDir), [this] { return clock.now(); },
+        config.headless ? UrlOpener{} : desktopUrlOpener());
     if (config.headless) {
       haptics = std::make_unique<NullHaptics>();
     } else {

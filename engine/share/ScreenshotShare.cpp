@@ -1,18 +1,60 @@
 #include "engine/share/ScreenshotShare.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
+extern char** environ;
+
 namespace engine {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Only https goes to the browser, and nothing with spaces or control characters in it: an
+// address from outside must not become a file, a program or another option of the handler.
+bool openable(const std::string& url) {
+  return url.size() > 8 && url.rfind("https://", 0) == 0 &&
+         std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 127; });
+}
+
+}  // namespace
+
+UrlOpener desktopUrlOpener() {
+  return [](const std::string& url) {
+    char program[] = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program, argument.data(), nullptr};
+    posix_spawn_file_actions_t files;
+    if (posix_spawn_file_actions_init(&files) != 0) return false;
+    for (int fd : {0, 1, 2})
+      posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, program, &files, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed) return false;
+    // The handler may stay until the browser closes; it is reaped off the main thread.
+    std::thread([pid] {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+    return true;
+  };
+}
 
 fs::path picturesFolder(const fs::path& fallback) {
   if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return fs::path(xdg);
@@ -20,8 +62,9 @@ fs::path picturesFolder(const fs::path& fallback) {
   return fallback;
 }
 
-DesktopScreenshotShare::DesktopScreenshotShare(Renderer* renderer, fs::path folder, std::function<double()> localNow)
-    : renderer_(renderer), folder_(std::move(folder)), localNow_(std::move(localNow)) {}
+DesktopScreenshotShare::DesktopScreenshotShare(Renderer* renderer, fs::path folder, std::function<double()> localNow,
+                                               UrlOpener openUrl)
+    : renderer_(renderer), folder_(std::move(folder)), localNow_(std::move(localNow)), openUrl_(std::move(openUrl)) {}
 
 void DesktopScreenshotShare::say(std::string text) {
   logInfo(text);
@@ -60,6 +103,19 @@ void DesktopScreenshotShare::shareImage(const std::string& text) {
   bool copied = renderer_ && renderer_->window() && SDL_SetClipboardText(where.c_str()) == 0;
   if (!text.empty()) logInfo("share text: " + text);
   say("Screenshot saved to " + where + (copied ? " (path copied)" : ""));
+}
+
+void DesktopScreenshotShare::shareUrl(const std::string& url) {
+  if (url.empty()) return;
+  const bool window = renderer_ && renderer_->window();
+  const bool copied = window && SDL_SetClipboardText(url.c_str()) == 0;
+  say((copied ? "Link copied: " : "Link: ") + url);
+  if (!window || !openUrl_) return;
+  if (!openable(url)) {
+    logWarn("not opening the shared address: only plain https addresses are opened");
+  } else if (!openUrl_(url)) {
+    logInfo("no desktop handler to open the shared address with");
+  }
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // Screenshot capture and the share sheet. captureScreen grabs what the screen shows (the
-// last drawn frame) and keeps it as the captured image; shareImage hands that image on.
-// On the desktop the picture is a PNG in the pictures folder, "sharing" copies its path to
-// the clipboard, and notice() says where it went for the window to show.
+// last drawn frame) and keeps it as the captured image; shareImage hands that image on,
+// shareUrl an address (an uploaded GIF's). On the desktop the picture is a PNG in the
+// pictures folder, "sharing" copies its path or the address to the clipboard, notice()
+// says so for the window to show, and an https address is also opened in the browser.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@ class ScreenshotShare {
   virtual bool hasCapturedImage() const = 0;
   virtual const std::filesystem::path& capturedImage() const = 0;
   virtual void shareImage(const std::string& text) = 0;
+  virtual void shareUrl(const std::string& url) = 0;
 };
 
 // Takes no pictures; captureScreen only calls back.
@@ -32,21 +34,32 @@ class NullScreenshotShare final : public ScreenshotShare {
   bool hasCapturedImage() const override { return false; }
   const std::filesystem::path& capturedImage() const override { return none_; }
   void shareImage(const std::string&) override {}
+  void shareUrl(const std::string&) override {}
 
  private:
   std::filesystem::path none_;
 };
 
+// Opens an address with the desktop's handler; false when there is none to open it with.
+using UrlOpener = std::function<bool(const std::string& url)>;
+
+// xdg-open with the address as its one argument (posix_spawnp, no shell), not waited for.
+UrlOpener desktopUrlOpener();
+
 class DesktopScreenshotShare final : public ScreenshotShare {
  public:
   // `renderer` (may be null: nothing to capture) must outlive this. `localNow` gives the
-  // local time in seconds since the epoch, which names the files.
-  DesktopScreenshotShare(Renderer* renderer, std::filesystem::path folder, std::function<double()> localNow);
+  // local time in seconds since the epoch, which names the files. `openUrl` is used only
+  // while a window runs; headless runs and tests leave it empty or give their own.
+  DesktopScreenshotShare(Renderer* renderer, std::filesystem::path folder, std::function<double()> localNow,
+                         UrlOpener openUrl = {});
 
   void captureScreen(std::function<void()> done) override;
   bool hasCapturedImage() const override { return !captured_.empty(); }
   const std::filesystem::path& capturedImage() const override { return captured_; }
   void shareImage(const std::string& text) override;
+  // Copies the address to the clipboard and says so; opens it too when it is https.
+  void shareUrl(const std::string& url) override;
 
   const std::filesystem::path& folder() const { return folder_; }
   // The last line for the player about a capture or share, and a count that changes with it.
@@ -59,6 +72,7 @@ class DesktopScreenshotShare final : public ScreenshotShare {
   Renderer* renderer_;
   std::filesystem::path folder_;
   std::function<double()> localNow_;
+  UrlOpener openUrl_;
   std::filesystem::path captured_;
   std::string notice_;
   uint64_t noticeSerial_ = 0;
