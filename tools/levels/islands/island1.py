@@ -12,9 +12,10 @@ LEVELS = [
     # 3: a wall stands between the barrels: only a shot off the floor gets under it.
     (10, [start(-1.4, -2.5, speed=3.5, direction=CCW), obj(REFLECTWALL, 0, -2.2, angle=90),
           barrel(1.4, -2.5, scale=1.2), star(0.45, -4.05)]),
-    # 4: a chain of three barrels up the view, turning both ways.
+    # 4: a chain of three barrels up the view, turning both ways; the star is under the first
+    # leg, for a shot off the floor.
     (12, [start(-1.1, -3.5, speed=3.5), barrel(0.9, -2.2, scale=1.0), barrel(-1.1, 0.6, direction=CCW),
-          barrel(1.0, 3.2), star(-0.16, 2.64)]),
+          barrel(1.0, 3.2), star(-0.28, -4.15)]),
     # 5: four barrels in a diamond, taken in any order; the star lies on the long way up.
     (12, [start(0, -3.5, speed=3), barrel(-1.5, -2.0, scale=1.0, direction=CCW), barrel(1.5, -2.0, scale=1.0),
           barrel(0, 1.0), barrel(-1.5, 3.0, direction=CCW), star(-1.5, 0.5)]),
@@ -22,11 +23,11 @@ LEVELS = [
     (12, [start(-1.4, -3.3, speed=2), barrel(1.2, 0.0, scale=0.6, speed=2, direction=CCW),
           barrel(-1.0, 2.8, scale=0.6), star(0.05, 2.27)]),
     # 7-11: the quarter-turn barrel, the first saws and the reflecting wall.
-    (12, [start(-1.5, -3), obj(CHANGEDIR90, -1.5, 0, direction=CCW), barrel(1.5, 0), star(0.35, -1.05),
-          gem(-1.05, -1.6)]),
-    (14, [start(0, -3), obj(HAZARD, 0, -0.3, scale=0.9), barrel(-1.8, -0.3), obj(CHANGEDIR90, 1.8, 2.5),
-          barrel(-1.8, 2.5, direction=CCW), star(-0.75, -0.95), gem(0.3, 2.1)]),
-    (14, [start(1.6, -3.2), barrel(1.6, -0.4), obj(HAZARD, 0, 1.5, scale=0.8), barrel(-1.6, 0, direction=CCW),
+    (12, [start(-1.5, -3), obj(CHANGEDIR90, -1.5, -0.8, direction=CCW), barrel(1.5, -0.8), star(0.75, -1.97),
+          gem(-1.05, -2.0)]),
+    (14, [start(0, -3), obj(HAZARD, 0, -0.3, scale=0.9), barrel(-1.5, -1.3, scale=1.0), obj(CHANGEDIR90, 1.8, 2.5),
+          barrel(-1.8, 2.5, direction=CCW), star(-0.53, -1.65), gem(0.3, 2.1)]),
+    (14, [start(1.6, -3.2), barrel(1.6, -1.0, scale=1.0), obj(HAZARD, 0, 1.5, scale=0.8), barrel(-1.6, 0, direction=CCW),
           barrel(-1.6, 3), star(-1.15, 1.5), gem(0, 0.35)]),
     (15, [start(0, -3.5, speed=2.5), obj(REFLECTWALL, 0, 3.6), barrel(-1.7, -0.5), barrel(1.7, -0.5, direction=CCW),
           obj(HAZARD, 0, -0.5, scale=0.7), barrel(0, 2.0), star(-0.95, 1.3), gem(0.8, 0.5)]),
@@ -34,25 +35,25 @@ LEVELS = [
           obj(HAZARD, 0, -1, scale=0.8), star(0, 1), gem(1.3, -1.0)]),
     # 12-16: half-turn and random barrels, moving barrels and saws, the swing barrel.
     (14, [start(0, -3.2), obj(CHANGEDIR180, 0, -0.6, speed=0.6, scale=1.0), barrel(-1.8, 3), barrel(1.8, 3, direction=CCW),
-          star(0.3, 3.45), gem(1.05, 1.2)]),
+          star(-0.68, 1.76), gem(1.05, 1.2)]),
     (15, [start(-1.5, -3.2), obj(RANDOM, 1.5, -1), obj(RANDOM, -1.5, 1.2), barrel(1.5, 3.2),
           star(0, 0.1), gem(1.1, 1.1)]),
-    (15, [start(0, -3.3), barrel(0, -0.3, move=(1.6, 0), wait=0.4), barrel(0, 3.2, direction=CCW),
-          star(-1.1, 1.6), gem(0.5, 1.8)]),
+    (15, [start(0, -3.3), barrel(0, -1.0, scale=1.1, move=(1.6, 0), wait=0.4), barrel(0, 3.2, direction=CCW),
+          star(0.3, -4.1), gem(-0.5, 1.8)]),
     (16, [start(-1.6, -3.2), barrel(1.6, -1.6, direction=CCW), obj(HAZARD, 0, 0.2, scale=0.9, move=(1.4, 0)),
           barrel(-1.6, 1.6), barrel(1.6, 3.3, direction=CCW), star(0.65, 0.0), gem(1.2, 1.0)]),
     (15, [start(0, -3.3), obj(NINETYBACK, 0, 0, speed=1, direction=CCW), barrel(-2, 0), barrel(0, 3.4),
-          star(-1.03, 2.63), gem(-0.7, 1.5)]),
+          star(-0.76, 2.93), gem(-0.7, 1.5)]),
     # 17-20: bladed walls and morning stars, then the barrels mixed.
     (16, [start(-1.6, -3.3), obj(WALL_HAZARD, 0, -0.8, move=(0, 0.8), wait=0.5), barrel(-1.6, 1),
           barrel(1.6, 1, direction=CCW), barrel(0, 3.5), star(0.95, -0.7), gem(-0.5, 2.05)]),
     (16, [start(1.8, -3.3), obj(MORNING, 0, -0.5, scale=0.9), barrel(-1.8, -0.5, direction=CCW), barrel(1.8, 2),
-          obj(NINETYBACK, -1.8, 3.3, speed=1.2), star(-0.2, 1.3), gem(0.7, 1.65)]),
+          obj(NINETYBACK, -1.8, 3.3, speed=1.2), star(1.32, 1.16), gem(0.7, 1.65)]),
     (18, [start(0, -3.6, speed=2.2), barrel(-1.9, -1.5, move=(0, 1.2), wait=0.3), obj(HAZARD, 0, 0.6, scale=0.8),
           barrel(1.9, 1, direction=CCW), barrel(-1.2, 3.2, direction=CCW), barrel(1.5, 3.6), star(0.2, 2.75),
           gem(1.3, 2.25)]),
     (18, [start(0, -3.5, speed=2.5), obj(CHANGEDIR180, -1.7, -1, speed=0.5), obj(RANDOM, 1.7, 1),
-          obj(CHANGEDIR90, -1.7, 3, direction=CCW), barrel(1.7, 3.5), star(0, 2.55), gem(-1.3, 1.0)]),
+          obj(CHANGEDIR90, -1.7, 3, direction=CCW), barrel(1.7, 3.5), star(-0.02, 1.97), gem(-1.3, 1.0)]),
     # 21-25: everything together.
     (18, [start(0, -3.5), obj(REFLECTWALL, 0, -1.2), barrel(-1.9, -2.2, direction=CCW), barrel(1.9, -2.2),
           obj(CHANGEDIR180, 0, 1.5, speed=0.5), barrel(0, 3.6, direction=CCW), star(0.9, -1.75),
@@ -68,6 +69,6 @@ LEVELS = [
           star(1.8, 1), gem(-1.4, -1.2)]),
     (25, [start(0, -3.6, speed=1.8), obj(CHANGEDIR90, 1.9, -2.2), barrel(0, -0.6, move=(1.5, 0), wait=0.2),
           obj(HAZARD, -1.5, 1, scale=0.7), obj(HAZARD, 1.5, 1, scale=0.7), obj(RANDOM, 0, 1.8),
-          obj(NINETYBACK, -1.8, 3.6, speed=0.8), barrel(1.8, 3.6, direction=CCW), star(0.5, 1.0),
+          barrel(1.8, 3.6, direction=CCW), star(0.5, 1.0),
           gem(0.9, 2.3)]),
 ]
