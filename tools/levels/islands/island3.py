@@ -35,7 +35,7 @@ LEVELS = [
     # 54: two walls, two pairs: up one floor at a time.
     (9, [start(1.6, -3.3, speed=3.5, direction=CCW), *floor(-1.3), portal_pair((-1.6, -2.5), (1.8, -0.2), 0, 90),
           barrel(-1.6, -0.2), portal_pair((0.9, 0.7), (1.7, 2.8), 0, 90), *floor(1.5), barrel(-1.6, 2.8, direction=CCW),
-          barrel(0.2, 3.7), star(-0.25, 0.45), gem(-0.6, 2.95)]),
+          barrel(0.2, 3.7), star(-0.25, 0.45), gem(-0.1, -3.29)]),
     # 55: a portal works both ways: going back through it gives the star.
     (6, [start(0, -3.4), portal_pair((-1.8, -1.4), (1.8, 1.6), 0, 90), *floor(-0.2, xs=(0.0, 2.2)),
           barrel(-0.6, 1.6, direction=CCW), barrel(-1.8, 3.2), star(-1.8, 0.6), gem(-0.84, 2.67)]),
