@@ -2,13 +2,14 @@
 from levelkit import *  # noqa: F401,F403
 
 LEVELS = [
-    # 1-6: the shot, the turning arrow, the bottom wall, chains and bullet time.
+    # 1-6: the shot, the turning arrow, the bottom wall, chains and bullet time. The first two
+    # countdowns leave a newcomer a whole turn of the arrow to find the moment.
     # 1: one tap into a big, near barrel; the floor catches the low shots too. The tap hint
     # sits between the two, so both stay clear of it.
-    (2, [start(0, -3.85, speed=4, scale=0.9), barrel(0, -1.0, scale=2.4), star(-0.85, -2.05)]),
+    (5, [start(0, -3.85, speed=4, scale=0.9), barrel(0, -1.0, scale=2.4), star(-0.85, -2.05)]),
     # 2: wait for the arrow to come round to a barrel across the view; the star asks for a
     # shot a little to the left.
-    (2, [start(-1.2, -3.2, speed=3.5), barrel(1.0, 0.6, scale=1.1), star(-0.03, -0.07)]),
+    (5, [start(-1.2, -3.2, speed=3.5), barrel(1.0, 0.6, scale=1.1), star(-0.03, -0.07)]),
     # 3: a wall stands between the barrels: only a shot off the floor gets under it.
     (5, [start(-1.4, -2.5, speed=3.5, direction=CCW), obj(REFLECTWALL, 0, -2.2, angle=90),
           barrel(1.4, -2.5, scale=1.2), star(0.45, -4.05)]),
