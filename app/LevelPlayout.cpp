@@ -223,7 +223,7 @@ class LevelPlayout::Run {
     game::GameManager* gm = runtime_->gameManager();
     if (ended_) {
       outcome_.kind = won_ ? ShotOutcome::Kind::Won : ShotOutcome::Kind::Failed;
-      outcome_.starTaken = won_ && gm && gm->scenarioStarCollected;
+
     } else if (hitClock_ && scene) {
       outcome_.kind = ShotOutcome::Kind::Clock;
       std::vector<game::ClockController*> clocks;
@@ -234,13 +234,13 @@ class LevelPlayout::Run {
         outcome_.clock = found == clockIndex_.end() ? -1 : found->second;
         if (auto* tween = c->gameObject().getComponent<game::TweenBaseController>())
           outcome_.turn = tween->rotationSpeed;
-        if (auto* drag = dynamic_cast<game::DraggableBarrelController*>(c)) {
-          outcome_.draggable = true;
-          outcome_.at = drag->initialPosition.xy();
-        }
+        outcome_.at = c->transform().position().xy();
+        // A draggable barrel rests where it took the bullet; the pull starts on it.
+        outcome_.draggable = dynamic_cast<game::DraggableBarrelController*>(c) != nullptr;
       }
     }
     if (outcome_.kind == ShotOutcome::Kind::None) return true;
+    outcome_.starTaken = gm && gm->scenarioStarCollected;
     outcome_.gemTaken = gm && gm->gemCollected;
     outcome_.endedAt = now;
     outcome_.gameTime = runtime_->time().time();

@@ -47,10 +47,10 @@ struct ShotOutcome {
   int clock = -1;          // the clock that took the bullet (its place among the first clocks)
   float turn = 0;          // seconds a turn of that clock's arrow takes
   bool draggable = false;  // that clock is aimed by a pull
-  engine::Vec2 at;         // where that clock is (at rest, for a draggable one)
+  engine::Vec2 at;         // where that clock is
   double endedAt = 0;      // frame time the outcome was known
   double gameTime = 0;     // the game's own time then (tutorial pauses do not count)
-  bool starTaken = false;  // the star pick-up had been taken by a win
+  bool starTaken = false;  // the star pick-up had been taken by then
   bool gemTaken = false;   // the gem pick-up had been taken by then
 };
 

@@ -64,7 +64,7 @@ long turnFrames(double turn) { return std::lround(std::clamp(turn, kMinTurn, kMa
 
 // Pulls of a draggable barrel are tried in this many directions, a short while after the
 // bullet settled in it.
-constexpr int kPullDirections = 120;
+constexpr int kPullDirections = 180;
 constexpr double kPullDelay = 0.25;
 constexpr float kPullLength = 0.8f;  // past the barrel's reach, so every pull is a full one
 
@@ -133,7 +133,8 @@ class Search {
       for (std::size_t width = 1; !outOfTime(); ++width) {
         truncated_ = false;
         wins[i] = follow({}, groups[i], 1, width);
-        if (wins[i] || !truncated_) break;
+        // Broader while the pick-up is still wanted: a plain win may come before it.
+        if ((wins[i] && (!wantPickup_ || pickupShots_)) || !truncated_) break;
       }
     }
     long winning = 0;
@@ -197,7 +198,7 @@ class Search {
     Shots before = prefix;
     if (tried.before) before.push_back(*tried.before);
     // In bullet time the windows are the narrow ones that needed it: every tap is played.
-    const std::vector<ShotOutcome> results = outcomes(before, tried.shots, tried.before ? 1 : from.draggable ? 2 : 3);
+    const std::vector<ShotOutcome> results = outcomes(before, tried.shots, tried.before || from.draggable ? 1 : 3);
     if (swept) *swept = static_cast<long>(results.size());
     // Neighbouring shots that end alike form a group; one shot stands for it, the middle
     // one for a shot that goes on, so that a route does not hang on a single frame.
@@ -215,7 +216,9 @@ class Search {
   }
 
   static bool same(const ShotOutcome& a, const ShotOutcome& b) {
-    return a.kind == b.kind && a.clock == b.clock && a.gemTaken == b.gemTaken;
+    // Shots that take a pick-up and shots that miss it are told apart, so a detour for it
+    // is a group of its own, followed and refined like any other.
+    return a.kind == b.kind && a.clock == b.clock && a.starTaken == b.starTaken && a.gemTaken == b.gemTaken;
   }
 
   // The outcome of every shot tried, playing one in `stride` and then every shot between
@@ -257,11 +260,13 @@ class Search {
     return all;
   }
 
-  // Wins first, then the shots that end soonest.
-  static std::vector<Group> order(std::vector<Group> groups) {
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+  // Wins first, then the shots that took the wanted pick-up, then those that end soonest.
+  std::vector<Group> order(std::vector<Group> groups) const {
+    auto took = [this](const Group& g) { return aim_ == Aim::Gem ? g.outcome.gemTaken : g.outcome.starTaken; };
+    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
       const bool aw = a.outcome.kind == ShotOutcome::Kind::Won, bw = b.outcome.kind == ShotOutcome::Kind::Won;
       if (aw != bw) return aw;
+      if (wantPickup_ && took(a) != took(b)) return took(a);
       return a.outcome.endedAt < b.outcome.endedAt;
     });
     return groups;
