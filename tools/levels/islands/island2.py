@@ -31,16 +31,16 @@ def sliding_wall(x, y, move, wait, angle=0.0, scale=1.0):
 
 def level26():
     # The quarter-turn clock again, plainly: wait for it to face the next barrel.
-    a, q, b, c = (-1.8, -3.2), (-1.8, 0.3), (1.8, 0.3), (0, 3.3)
-    return (0, [start(*a, speed=3.5), obj(CHANGEDIR90, *q), barrel(*b, direction=CCW), barrel(*c),
-                pick(STAR, beside(b, c, 0.5, 0.35)), pick(GEM, beside(a, q, 0.55, -0.45))])
+    a, q, b, c = (0, -3.2), (-1.6, -1.2), (1.6, -1.2), (-1.6, 2.8)
+    return (0, [start(*a, speed=3.5), obj(CHANGEDIR90, *q, scale=1), barrel(*b, direction=CCW), barrel(*c),
+                pick(STAR, beside(b, c, 0.5, 0.2)), pick(GEM, beside(a, q, 0.5, 0.4))])
 
 
 def level27():
     # A half-turn clock between two barrels: either side first.
     a, h, l, r, t = (0, -3.4), (0, -0.6), (-1.9, -0.6), (1.9, -0.6), (0, 3.1)
     return (0, [start(*a), obj(CHANGEDIR180, *h, angle=90, speed=0.5), barrel(*l, direction=CCW), barrel(*r),
-                barrel(*t, direction=CCW), pick(STAR, beside(r, t, 0.6, -0.32)), pick(GEM, beside(l, t, 0.5, 0.45))])
+                barrel(*t, direction=CCW), pick(STAR, beside(l, t, 0.55, -0.3)), pick(GEM, beside(r, t, 0.5, -0.45))])
 
 
 def level28():
@@ -52,8 +52,8 @@ def level28():
 
 def level29():
     # The swing clock: shoot on the swing, up or aslant.
-    a, s, b1, b2 = (0, -3.3), (0, -0.4), (-1.9, 1.5), (1.8, 3.2)
-    return (0, [start(*a), obj(NINETYBACK, *s, speed=1, direction=CCW), barrel(*b1), barrel(*b2, direction=CCW),
+    a, s, b1, b2 = (0, -3.3), (0, -0.8), (-1.9, 1.1), (1.8, 3.2)
+    return (0, [start(*a), obj(NINETYBACK, *s, speed=1, direction=CCW, scale=1), barrel(*b1), barrel(*b2, direction=CCW),
                 pick(STAR, beside(b1, b2, 0.5, -0.35)), pick(GEM, beside(a, s, 0.5, 0.45))])
 
 
@@ -74,9 +74,9 @@ def level31():
 
 def level32():
     # A bladed wall slides across the way up: shoot through the gap.
-    a, b1, b2, b3 = (0, -3.4), (0, 0.9), (-1.8, 3.0), (1.8, 3.0)
-    return (0, [start(*a), sliding_wall(-1.4, -1.2, (2.8, 0), 0.3), barrel(*b1, direction=CCW), barrel(*b2),
-                barrel(*b3, direction=CCW), pick(STAR, beside(a, b1, 0.7, 0.35)), pick(GEM, beside(b1, b3, 0.5, -0.4))])
+    a, b1, b2, b3 = (0, -3.4), (0, 0.4), (-1.8, 3.0), (1.8, 3.0)
+    return (0, [start(*a), sliding_wall(-1.4, -1.4, (2.8, 0), 0.3), barrel(*b1, direction=CCW, scale=1), barrel(*b2),
+                barrel(*b3, direction=CCW), pick(STAR, beside(b1, b3, 0.6, 0.22)), pick(GEM, beside(b1, b2, 0.5, 0.4))])
 
 
 def level33():
@@ -135,10 +135,10 @@ def level39():
 
 def level40():
     # Two saws slide into each other's gap; a random clock waits behind them.
-    a, r, b1, b2 = (0, -3.4), (0, 0.9), (-1.9, 3.2), (1.9, 3.2)
-    return (0, [start(*a, speed=2.6), obj(HAZARD, -1.6, -1.2, scale=0.7, move=(1.3, 0)),
-                obj(HAZARD, 1.6, -1.2, scale=0.7, move=(-1.3, 0)), obj(RANDOM, *r), barrel(*b1), barrel(*b2, direction=CCW),
-                pick(STAR, (0, 3.0)), pick(GEM, beside(r, b1, 0.5, 0.45))])
+    a, r, b1, b2 = (0, -3.4), (0, 0.5), (-1.9, 0.5), (0.4, 3.3)
+    return (0, [start(*a, speed=2.6), obj(HAZARD, -1.6, -1.4, scale=0.7, move=(1.3, 0)),
+                obj(HAZARD, 1.6, -1.4, scale=0.7, move=(-1.3, 0)), obj(RANDOM, *r, scale=1), barrel(*b1), barrel(*b2, direction=CCW),
+                pick(STAR, beside(b1, b2, 0.5, 0.35)), pick(GEM, beside(r, b2, 0.5, 0.45))])
 
 
 def level41():
