@@ -17,10 +17,7 @@ def pick(kind, at):
     return obj(kind, at[0], at[1], scale=1)
 
 
-def still_wall(x, y, angle=0.0, scale=1.0):
-    return obj(WALL_HAZARD, x, y, angle=angle, speed=0, scale=scale)
-
-
+# A bladed wall that does not slide steps a quarter turn every beat while its speed is above 0.
 def stepping_wall(x, y, beat, angle=0.0, direction=CW, scale=1.0):
     return obj(WALL_HAZARD, x, y, angle=angle, speed=1, wait=beat, direction=direction, scale=scale)
 
