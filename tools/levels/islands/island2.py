@@ -201,7 +201,7 @@ def level48():
     return (7, [start(*a, speed=2.2), stepping_wall(0, -2.0, 0.8), obj(CHANGEDIR180, *h1, speed=0.4),
                 obj(CHANGEDIR180, *h2, angle=-90, speed=0.4), stepping_wall(0, 1.9, 0.8, direction=CCW),
                 barrel(*b, direction=CCW), barrel(*t),
-                pick(STAR, beside(a, h1, 0.5, 0.4)), pick(GEM, beside(b, t, 0.4, -0.4))])
+                pick(STAR, beside(a, h1, 0.5, 0.4)), pick(GEM, beside(a, b, 0.5, 0.28))])
 
 
 def level49():
@@ -209,7 +209,7 @@ def level49():
     a, m, s, r, t = (0, -3.5), (-1.6, -1.2), (1.6, 0.6), (-1.6, 2.4), (1.6, 3.5)
     return (11, [start(*a, speed=2.0), barrel(*m, move=(0, 1.0), wait=0.1), obj(HAZARD, 0, -0.3, scale=0.7, move=(1.2, 0)),
                 obj(NINETYBACK, *s, angle=90, speed=0.8), obj(RANDOM, *r), obj(HAZARD, 0, 2.9, scale=0.6, move=(-1.0, 0)),
-                barrel(*t, direction=CCW), pick(STAR, beside(s, r, 0.5, 0.4)), pick(GEM, beside(a, m, 0.5, -0.45))])
+                barrel(*t, direction=CCW), pick(STAR, beside(s, r, 0.5, 0.4)), pick(GEM, beside(a, m, 0.5, -0.3))])
 
 
 def level50():
@@ -218,7 +218,7 @@ def level50():
     return (9, [start(*a, speed=2.0), obj(CHANGEDIR90, *q, direction=CCW), sliding_wall(-1.4, -1.2, (2.8, 0), 0.1),
                 obj(CHANGEDIR180, *h, angle=90, speed=0.4), obj(NINETYBACK, *s, speed=0.8, direction=CW),
                 obj(MORNING, 0, 0.2, scale=0.6), barrel(*t, direction=CCW),
-                pick(STAR, beside(s, t, 0.55, -0.35)), pick(GEM, beside(a, q, 0.5, 0.45))])
+                pick(STAR, beside(s, t, 0.55, -0.35)), pick(GEM, beside(a, q, 0.5, 0.3))])
 
 
 # Each countdown is ceil(1.3 x the solver's best time + 1.0).
