@@ -55,10 +55,10 @@ def level29():
 
 
 def level30():
-    # A still saw and a moving one between three barrels.
+    # A moving saw between three barrels; still ones guard the top and the straight way up.
     a, b1, b2, b3 = (1.7, -3.3), (-1.7, -1.6), (1.7, 1.2), (-1.7, 3.3)
     return (8, [start(*a), barrel(*b1, direction=CCW), obj(HAZARD, 0, -0.2, scale=0.8, move=(1.3, 0)),
-                barrel(*b2), obj(HAZARD, 0, 2.9, scale=0.6), barrel(*b3, direction=CCW),
+                barrel(*b2), obj(HAZARD, 0, 2.9, scale=0.6), barrel(*b3, direction=CCW), obj(HAZARD, 1.7, -1.2, scale=0.6),
                 pick(STAR, beside(b2, b3, 0.5, 0.4)), pick(GEM, beside(a, b1, 0.5, 0.45))])
 
 
@@ -77,9 +77,9 @@ def level32():
 
 
 def level33():
-    # The morning star sweeps across the long diagonal.
+    # The morning star sweeps across the long diagonal; a saw bars the way straight up.
     a, b1, b2, b3 = (1.8, -3.3), (-1.8, -2.2), (1.8, 0.2), (-1.5, 2.8)
-    return (8, [start(*a), barrel(*b1, direction=CCW), obj(MORNING, 0, -0.4, scale=0.75), barrel(*b2),
+    return (8, [start(*a), barrel(*b1, direction=CCW), obj(MORNING, 0, -0.4, scale=0.75), barrel(*b2), obj(HAZARD, 1.8, -1.5, scale=0.6),
                 barrel(*b3, direction=CCW), pick(STAR, beside(b2, b3, 0.5, 0.4)), pick(GEM, beside(a, b1, 0.5, -0.4))])
 
 
@@ -108,10 +108,10 @@ def level36():
 
 
 def level37():
-    # A barrel slides across the middle; a saw waits behind it.
+    # A barrel slides across the middle; saws wait behind it and on the way up.
     a, m, t = (-1.8, -3.4), (-0.6, -0.6), (1.8, 3.0)
     return (6, [start(*a), barrel(*m, move=(1.4, 0), wait=0.3), obj(HAZARD, 0, 1.5, scale=0.8), barrel(-1.8, 2.2),
-                barrel(*t, direction=CCW), pick(STAR, (0.6, 2.4)), pick(GEM, beside(a, m, 0.5, -0.4))])
+                barrel(*t, direction=CCW), obj(HAZARD, -1.8, -1.0, scale=0.6), pick(STAR, (0.6, 2.4)), pick(GEM, beside(a, m, 0.5, -0.4))])
 
 
 def level38():
@@ -123,11 +123,11 @@ def level38():
 
 
 def level39():
-    # A half-turn clock bounces its shot off a slanted wall.
+    # A half-turn clock banks its shot off a slanted wall; a saw shuts the short cut.
     a, h, b1, b2 = (-1.6, -3.4), (-1.6, -0.6), (1.7, -0.5), (1.5, 3.2)
     return (5, [start(*a), obj(CHANGEDIR180, *h, angle=0, speed=0.5), obj(REFLECTWALL, -1.6, 1.4, angle=30),
-                barrel(*b1, direction=CCW), barrel(*b2), obj(HAZARD, 0.5, 1.6, scale=0.7),
-                pick(STAR, beside(b1, b2, 0.5, 0.35)), pick(GEM, beside(a, b1, 0.5, 0.4))])
+                barrel(*b1, direction=CCW), barrel(*b2), obj(HAZARD, 0.5, 1.6, scale=0.7), obj(HAZARD, 0, -2.0, scale=0.7),
+                pick(STAR, beside(b1, b2, 0.6, 0.22)), pick(GEM, beside(b1, b2, 0.45, -0.4))])
 
 
 def level40():
