@@ -44,7 +44,7 @@ L90 = (-1.7, -3.3), (1.7, -0.4), (-1.7, 2.8), (1.5, 3.7)
 L91 = (1.9, -3.4), (-1.8, -1.6), (-1.8, 2.4), (1.7, 3.4)
 L92 = (-1.8, -2.0), (1.8, -2.0), (0, 1.5), (-1.5, 3.5)
 L93 = (0, -3.4), (-1.8, 2.0), (1.6, 0.6)
-L94 = (0.3, -3.7), (-1.5, -1.0), (1.5, 1.0), (0, 3.5)
+L94 = (1.2, -3.6), (-1.5, -1.0), (1.5, 1.0), (0, 3.5)
 L95 = (-1.8, -3.3), (1.8, -2.0), (-1.8, 1.6), (1.8, 3.4)
 L96 = (0, -3.4), (-1.8, -1.2), (1.8, -1.2), (1.8, 2.6)
 L97 = (0, -3.5), (-1.8, 0.0), (1.8, 0.0), (0, 3.5)
@@ -69,7 +69,7 @@ LEVELS = [
           barrel(*L79[1]), barrel(*L79[2], direction=CCW, speed=2.8), barrel(*L79[3]),
           pick(STAR, L79[1], L79[2], 0.5, 0.45), pick(GEM, L79[2], L79[3], 0.5, -0.5)]),
     # 80: a ray and a rain of darts.
-    (20, [start(*L80[0]), gate(-1.5, 1.6, 0.9), barrel(*L80[1], direction=CCW),
+    (20, [start(*L80[0], speed=3.4), gate(-1.5, 1.6, 0.9), barrel(*L80[1], direction=CCW),
           dart_launcher(0, 3.9, angle=180, every=1.0, dart_speed=4.0), barrel(*L80[2]),
           star(1.27, -2.31), pick(GEM, L80[1], L80[2], 0.3, 0.5)]),
     # 81-85: with turning barrels, saws and quarter-turns.
@@ -103,7 +103,7 @@ LEVELS = [
           obj(HAZARD, 0, 2.0, scale=0.8), obj(REFLECTWALL, 0, 3.6), barrel(*L87[3], direction=CCW),
           star(0.7, 2.9), pick(GEM, L87[1], L87[2], 0.5, 0.5)]),
     # 88: two rays on different beats.
-    (20, [start(*L88[0], speed=3.0), gate(-1.0, 1.8, 0.6), barrel(*L88[1], direction=CCW), gate(1.4, 1.5, 0.5, False),
+    (20, [start(*L88[0], speed=2.8), gate(-1.0, 1.8, 0.6), barrel(*L88[1], direction=CCW), gate(1.4, 1.5, 0.5, False),
           barrel(*L88[2]), barrel(*L88[3], direction=CCW), star(-1.55, 0.71),
           pick(GEM, L88[0], L88[1], 0.4, 0.5)]),
     # 89: a half-turn barrel between two lanes of darts.
