@@ -75,7 +75,8 @@ LEVELS = [
     # 81-85: with turning barrels, saws and quarter-turns.
     # 81: a ray on a fast zigzag, turning both ways.
     (7, [start(*L81[0], speed=2.4), barrel(*L81[1], direction=CCW, speed=2.2), gate(-0.6, 1.4, 1.4, False),
-          obj(HAZARD, -1.8, -1.4, scale=0.7), barrel(*L81[2]), barrel(*L81[3], direction=CCW, speed=2.6), barrel(*L81[4]),
+          obj(HAZARD, -1.8, -1.4, scale=0.7), barrel(*L81[2]), barrel(*L81[3], direction=CCW, speed=2.6),
+          barrel(*L81[4]),
           pick(STAR, L81[3], L81[4], 0.72, 0.42), pick(GEM, L81[2], L81[3], 0.5, -0.55)]),
     # 82: darts falling through the middle of a zigzag.
     (5, [start(*L82[0]), dart_launcher(0, 3.9, angle=180, every=0.5, dart_speed=4.5),
