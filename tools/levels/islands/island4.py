@@ -67,11 +67,11 @@ LEVELS = [
     # 79: darts from both sides, on two beats.
     (8, [start(*L79[0], direction=CCW), darts(-1.2, 1.0, 3.5), darts(1.2, 1.4, 3.0, from_left=False),
           barrel(*L79[1]), barrel(*L79[2], direction=CCW, speed=2.8), barrel(*L79[3]),
-          pick(STAR, L79[1], L79[2], 0.5, 0.45), pick(GEM, L79[0], L79[1], 0.4, -0.3)]),
+          pick(STAR, L79[1], L79[2], 0.5, 0.45), pick(GEM, L79[0], L79[1], 0.4, -0.2)]),
     # 80: a ray and a rain of darts.
     (10, [start(*L80[0], speed=3.4), gate(-1.5, 1.6, 0.9), barrel(*L80[1], direction=CCW),
           dart_launcher(0, 3.9, angle=180, every=1.0, dart_speed=4.0), barrel(*L80[2]),
-          star(1.27, -2.31), pick(GEM, L80[1], L80[2], 0.3, 0.5)]),
+          star(1.27, -2.31), pick(GEM, L80[1], L80[2], 0.3, 0.35)]),
     # 81-85: with turning barrels, saws and quarter-turns.
     # 81: a ray on a fast zigzag, turning both ways.
     (7, [start(*L81[0], speed=2.4), barrel(*L81[1], direction=CCW, speed=2.2), gate(-0.6, 1.4, 1.4, False),
@@ -93,12 +93,12 @@ LEVELS = [
     # 85: a slanted ray under a quarter-turn barrel.
     (6, [start(*L85[0]), death_ray(-2.3, -3.9, angle=-45, hidden=1.0, shown=1.6),
           obj(CHANGEDIR90, *L85[1], direction=CCW), barrel(*L85[2], direction=CCW), barrel(*L85[3]),
-          star(-1.52, -1.59), pick(GEM, L85[1], L85[2], 0.5, 0.5)]),
+          star(-1.52, -1.59), pick(GEM, L85[0], L85[2], 0.5, -0.3)]),
     # 86-90: with portals, walls and moving things.
     # 86: a saw blocks the way up; a portal goes round it, its exit through a ray.
     (7, [start(*L86[0]), portal_pair((1.6, -3.3), (-1.8, 2.2), blue_angle=-90), obj(HAZARD, 0, -0.65, scale=0.8),
           death_ray(0, 3.9, angle=180, hidden=1.6, shown=0.8), barrel(*L86[1], direction=CCW), barrel(*L86[2]),
-          star(1.35, 0.87), pick(GEM, L86[0], (1.6, -3.3), 0.35, 0.5)]),
+          star(1.35, 0.87), pick(GEM, L86[0], (1.6, -3.3), 0.35, 0.3)]),
     # 87: darts under a wall to bounce off.
     (6, [start(*L87[0]), darts(-1.5, 1.0, 3.5), barrel(*L87[1], direction=CCW), barrel(*L87[2]),
           obj(HAZARD, 0, 2.0, scale=0.8), obj(REFLECTWALL, 0, 3.6), barrel(*L87[3], direction=CCW),
@@ -116,7 +116,7 @@ LEVELS = [
     # 90: a sliding saw and a ray.
     (5, [start(*L90[0]), obj(HAZARD, 0, -1.2, scale=0.7, move=(1.3, 0), wait=0.2), barrel(*L90[1], direction=CCW),
           gate(1.6, 1.2, 1.2), barrel(*L90[2]), barrel(*L90[3], direction=CCW),
-          star(0.46, -2.05), pick(GEM, L90[0], L90[1], 0.4, 0.3)]),
+          star(0.46, -2.05), pick(GEM, L90[0], L90[1], 0.4, 0.22)]),
     # 91-95: mixes.
     # 91: a swing barrel between two lanes of darts.
     (9, [start(*L91[0]), darts(-2.6, 0.7, 3.5), obj(NINETYBACK, *L91[1], speed=1.0),
@@ -125,7 +125,7 @@ LEVELS = [
     # 92: a bounce off the bottom wall under a ray.
     (9, [start(*L92[0]), obj(HAZARD, 0, -2.0, scale=0.9), gate(-3.6, 1.4, 1.0), barrel(*L92[1], direction=CCW),
           barrel(*L92[2]), barrel(*L92[3], direction=CCW), pick(STAR, L92[2], L92[3], 0.72, 0.42),
-          pick(GEM, L92[0], L92[1], 0.3, 0.3)]),
+          gem(-0.66, -3.02)]),
     # 93: a portal across a lane of falling darts.
     (5, [start(*L93[0]), portal_pair((-1.9, -0.6), (1.8, 2.0), blue_angle=90, scale=0.8),
           dart_launcher(0, 3.9, angle=180, every=0.7, dart_speed=4.0), barrel(*L93[1], direction=CCW),
