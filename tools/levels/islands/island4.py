@@ -147,7 +147,7 @@ LEVELS = [
     (11, [start(*L97[0], speed=2.6), death_ray(-2.3, -3.0, angle=-60, hidden=1.0, shown=1.0),
           death_ray(2.3, -3.0, angle=60, hidden=1.5, shown=1.0), barrel(*L97[1], direction=CCW),
           portal_pair((1.8, -2.4), (-1.8, 2.4), blue_angle=-90), barrel(*L97[2]), barrel(*L97[3], direction=CCW),
-          pick(STAR, L97[1], L97[2], 0.5, 0.5), pick(GEM, L97[2], L97[3], 0.5, 0.5)]),
+          pick(STAR, L97[1], L97[2], 0.5, 0.5), pick(GEM, L97[1], L97[3], 0.5, -0.3)]),
     # 98: moving barrels, darts from both sides and a saw.
     (7, [start(*L98[0], speed=2.6), barrel(*L98[1], direction=CCW, move=(0, 0.8), wait=0.2),
           darts(-1.0, 0.7, 4.0), obj(HAZARD, 0, -0.6, scale=0.7), barrel(*L98[2], move=(0.8, 0), wait=0.2),
