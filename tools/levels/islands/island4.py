@@ -98,7 +98,7 @@ LEVELS = [
     # 86: a saw blocks the way up; a portal goes round it, its exit through a ray.
     (7, [start(*L86[0]), portal_pair((1.6, -3.3), (-1.8, 2.2), blue_angle=-90), obj(HAZARD, 0, -0.65, scale=0.8),
           death_ray(0, 3.9, angle=180, hidden=1.6, shown=0.8), barrel(*L86[1], direction=CCW), barrel(*L86[2]),
-          star(1.35, 0.87), pick(GEM, L86[0], (1.6, -3.3), 0.35, 0.3)]),
+          star(1.35, 0.87), pick(GEM, L86[1], L86[2], 0.25, -0.3)]),
     # 87: darts under a wall to bounce off.
     (6, [start(*L87[0]), darts(-1.5, 1.0, 3.5), barrel(*L87[1], direction=CCW), barrel(*L87[2]),
           obj(HAZARD, 0, 2.0, scale=0.8), obj(REFLECTWALL, 0, 3.6), barrel(*L87[3], direction=CCW),
@@ -157,7 +157,7 @@ LEVELS = [
     (10, [start(*L99[0], speed=2.4), gate(-2.9, 1.0, 1.2), barrel(*L99[1], direction=CCW),
           barrel(*L99[2], move=(-0.8, 0), wait=0.2), portal_pair((-2.0, 1.2), (2.0, 3.0), blue_angle=90),
           darts(2.2, 1.0, 4.0, from_left=False), barrel(*L99[3], direction=CCW), star(0.3, 3.0),
-          pick(GEM, L99[1], L99[2], 0.3, 0.5)]),
+          pick(GEM, L99[1], L99[2], 0.3, 0.3)]),
     # 100: the draggable barrel: pull it away from the last barrel and let go.
     (8, [start(*L100[0], speed=3.5), obj(DRAGGABLE, *L100[1]), barrel(*L100[2]),
           pick(STAR, L100[1], L100[2], 0.5, 0.55), pick(GEM, L100[0], L100[1], 0.7, -0.45)]),
