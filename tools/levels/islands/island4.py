@@ -55,7 +55,7 @@ L100 = (0, -3.3), (-1.4, 0.2), (1.4, 3.0)
 LEVELS = [
     # 76-80: the death ray and the dart launcher, alone and plainly.
     # 76: a ray across the first leg: wait for it to go out.
-    (10, [start(*L76[0], speed=3.5), gate(-1.0, 1.5, 1.0), barrel(*L76[1], direction=CCW), barrel(*L76[2]),
+    (10, [start(*L76[0], speed=2.8), gate(-1.0, 1.5, 1.0), barrel(*L76[1], direction=CCW), barrel(*L76[2]),
           star(-1.47, -0.41), pick(GEM, L76[0], L76[1], 0.7, -0.45)]),
     # 77: a ray hanging down the middle, crossed by every leg; the star behind a bounce.
     (5, [start(*L77[0]), death_ray(0, 3.9, angle=180, hidden=1.2, shown=1.2), barrel(*L77[1], direction=CCW),
@@ -83,11 +83,11 @@ LEVELS = [
           barrel(*L82[1], direction=CCW), barrel(*L82[2]), barrel(*L82[3], direction=CCW),
           pick(STAR, L82[1], L82[2], 0.7, 0.45), pick(GEM, L82[0], L82[1], 0.3, 0.3)]),
     # 83: a saw in the middle, a ray guarding the top.
-    (11, [start(*L83[0], speed=3.2), obj(HAZARD, 0.75, -1.6, scale=0.8), barrel(*L83[1], direction=CCW),
+    (11, [start(*L83[0], speed=3.3), obj(HAZARD, 0.75, -1.6, scale=0.8), barrel(*L83[1], direction=CCW),
           barrel(*L83[2]), gate(2.3, 1.3, 1.0), barrel(*L83[3], direction=CCW),
           star(-1.7, -1.69), pick(GEM, L83[0], L83[1], 0.4, 0.3)]),
     # 84: a sliding barrel shooting across darts.
-    (3, [start(*L84[0]), barrel(*L84[1], move=(1.5, 0), wait=0.3), darts(1.6, 1.1, 3.5, from_left=False),
+    (3, [start(*L84[0], speed=2.4), barrel(*L84[1], move=(1.5, 0), wait=0.3), darts(1.6, 1.1, 3.5, from_left=False),
           barrel(*L84[2], direction=CCW), pick(STAR, L84[0], L84[1], 0.5, 0.5),
           pick(GEM, L84[0], L84[1], 0.4, -0.3)]),
     # 85: a slanted ray under a quarter-turn barrel.
@@ -135,7 +135,7 @@ LEVELS = [
           shown=0.8), barrel(*L94[2], move=(0, -1.0), wait=0.2), barrel(*L94[3], direction=CCW),
           pick(STAR, L94[2], L94[3], 0.5, 0.45), pick(GEM, L94[0], L94[1], 0.3, -0.3)]),
     # 95: a morning star, a ray and darts.
-    (5, [start(*L95[0]), obj(MORNING, 0, 0.3, scale=0.8), death_ray(0, -3.9, hidden=1.0, shown=1.4),
+    (5, [start(*L95[0], speed=2.4), obj(MORNING, 0, 0.3, scale=0.8), death_ray(0, -3.9, hidden=1.0, shown=1.4),
           barrel(*L95[1], direction=CCW), barrel(*L95[2]), darts(2.6, 1.0, 4.0), barrel(*L95[3], direction=CCW),
           star(1.48, 1.85), pick(GEM, L95[0], L95[1], 0.3, 0.3)]),
     # 96-99: the hardest.
@@ -149,7 +149,7 @@ LEVELS = [
           portal_pair((1.8, -2.4), (-1.8, 2.4), blue_angle=-90), barrel(*L97[2]), barrel(*L97[3], direction=CCW),
           pick(STAR, L97[1], L97[2], 0.5, 0.5), pick(GEM, L97[1], L97[3], 0.5, -0.3)]),
     # 98: moving barrels, darts from both sides and a saw.
-    (7, [start(*L98[0], speed=2.6), barrel(*L98[1], direction=CCW, move=(0, 0.8), wait=0.2),
+    (7, [start(*L98[0], speed=2.4), barrel(*L98[1], direction=CCW, move=(0, 0.8), wait=0.2),
           darts(-1.0, 0.7, 4.0), obj(HAZARD, 0, -0.6, scale=0.7), barrel(*L98[2], move=(0.8, 0), wait=0.2),
           darts(-2.8, 1.2, 3.5, from_left=False), barrel(*L98[3], direction=CCW), barrel(*L98[4]),
           star(0.86, -2.99), pick(GEM, L98[2], L98[3], 0.5, -0.5)]),
