@@ -119,13 +119,13 @@ LEVELS = [
           star(0.46, -2.05), pick(GEM, L90[0], L90[1], 0.4, 0.22)]),
     # 91-95: mixes.
     # 91: a swing barrel between two lanes of darts.
-    (9, [start(*L91[0]), darts(-2.6, 0.7, 3.5), obj(NINETYBACK, *L91[1], speed=1.0),
+    (9, [start(*L91[0], speed=3.4), darts(-2.6, 0.7, 3.5), obj(NINETYBACK, *L91[1], speed=1.0),
           darts(0.5, 0.9, 4.0, from_left=False), barrel(*L91[2], direction=CCW), barrel(*L91[3]),
           star(-0.89, -2.54), pick(GEM, L91[1], L91[2], 0.4, -0.5)]),
     # 92: a bounce off the bottom wall under a ray.
     (9, [start(*L92[0]), obj(HAZARD, 0, -2.0, scale=0.9), gate(-3.6, 1.4, 1.0), barrel(*L92[1], direction=CCW),
           barrel(*L92[2]), barrel(*L92[3], direction=CCW), pick(STAR, L92[2], L92[3], 0.72, 0.42),
-          gem(-0.66, -3.02)]),
+          pick(GEM, L92[0], L92[2], 0.4, -0.3)]),
     # 93: a portal across a lane of falling darts.
     (5, [start(*L93[0]), portal_pair((-1.9, -0.6), (1.8, 2.0), blue_angle=90, scale=0.8),
           dart_launcher(0, 3.9, angle=180, every=0.7, dart_speed=4.0), barrel(*L93[1], direction=CCW),
