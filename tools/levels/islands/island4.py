@@ -55,7 +55,7 @@ L100 = (0, -3.3), (-1.4, 0.2), (1.4, 3.0)
 LEVELS = [
     # 76-80: the death ray and the dart launcher, alone and plainly.
     # 76: a ray across the first leg: wait for it to go out.
-    (10, [start(*L76[0], speed=2.8), gate(-1.0, 1.5, 1.0), barrel(*L76[1], direction=CCW), barrel(*L76[2]),
+    (9, [start(*L76[0], speed=2.8), gate(-1.0, 1.5, 1.0), barrel(*L76[1], direction=CCW), barrel(*L76[2]),
           star(-1.47, -0.41), pick(GEM, L76[0], L76[1], 0.7, -0.45)]),
     # 77: a ray hanging down the middle, crossed by every leg; the star behind a bounce.
     (5, [start(*L77[0]), death_ray(0, 3.9, angle=180, hidden=1.2, shown=1.2), barrel(*L77[1], direction=CCW),
@@ -87,7 +87,7 @@ LEVELS = [
           barrel(*L83[2]), gate(2.3, 1.3, 1.0), barrel(*L83[3], direction=CCW),
           star(-1.7, -1.69), pick(GEM, L83[0], L83[1], 0.4, 0.3)]),
     # 84: a sliding barrel shooting across darts.
-    (3, [start(*L84[0], speed=2.4), barrel(*L84[1], move=(1.5, 0), wait=0.3), darts(1.6, 1.1, 3.5, from_left=False),
+    (6, [start(*L84[0], speed=2.4), barrel(*L84[1], move=(1.5, 0), wait=0.3), darts(1.6, 1.1, 3.5, from_left=False),
           barrel(*L84[2], direction=CCW), pick(STAR, L84[0], L84[1], 0.5, 0.5),
           pick(GEM, L84[0], L84[1], 0.4, -0.3)]),
     # 85: a slanted ray under a quarter-turn barrel.
@@ -119,7 +119,7 @@ LEVELS = [
           star(0.46, -2.05), pick(GEM, L90[0], L90[1], 0.4, 0.22)]),
     # 91-95: mixes.
     # 91: a swing barrel between two lanes of darts.
-    (9, [start(*L91[0], speed=3.4), darts(-2.6, 0.7, 3.5), obj(NINETYBACK, *L91[1], speed=1.0),
+    (8, [start(*L91[0], speed=3.4), darts(-2.6, 0.7, 3.5), obj(NINETYBACK, *L91[1], speed=1.0),
           darts(0.5, 0.9, 4.0, from_left=False), barrel(*L91[2], direction=CCW), barrel(*L91[3]),
           star(-0.89, -2.54), pick(GEM, L91[1], L91[2], 0.4, -0.5)]),
     # 92: a bounce off the bottom wall under a ray.
