@@ -56,7 +56,7 @@ LEVELS = [
     # 76-80: the death ray and the dart launcher, alone and plainly.
     # 76: a ray across the first leg: wait for it to go out.
     (9, [start(*L76[0], speed=2.8), gate(-1.0, 1.5, 1.0), barrel(*L76[1], direction=CCW), barrel(*L76[2]),
-          star(-1.47, -0.41), pick(GEM, L76[0], L76[1], 0.7, -0.45)]),
+          star(-1.47, -0.41), pick(GEM, L76[0], L76[1], 0.7, -0.35)]),
     # 77: a ray hanging down the middle, crossed by every leg; the star behind a bounce.
     (5, [start(*L77[0]), death_ray(0, 3.9, angle=180, hidden=1.2, shown=1.2), barrel(*L77[1], direction=CCW),
           barrel(*L77[2], speed=3.5), barrel(*L77[3], direction=CCW), star(0.15, -3.3),
