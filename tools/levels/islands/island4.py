@@ -137,7 +137,7 @@ LEVELS = [
     # 95: a morning star, a ray and darts.
     (5, [start(*L95[0], speed=2.4), obj(MORNING, 0, 0.3, scale=0.8), death_ray(0, -3.9, hidden=1.0, shown=1.4),
           barrel(*L95[1], direction=CCW), barrel(*L95[2]), darts(2.6, 1.0, 4.0), barrel(*L95[3], direction=CCW),
-          star(1.48, 1.85), pick(GEM, L95[0], L95[1], 0.3, 0.45)]),
+          star(1.48, 1.85), pick(GEM, L95[0], L95[1], 0.3, 0.38)]),
     # 96-99: the hardest.
     # 96: a quarter-turn barrel firing through a sliding bladed wall, then up through darts.
     (6, [start(*L96[0]), obj(CHANGEDIR90, *L96[1]), barrel(*L96[2], direction=CCW),
