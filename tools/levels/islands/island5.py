@@ -102,7 +102,7 @@ LEVELS = [
     # 121: two slings through darts and a death ray.
     (8, [start(-1.6, -3.6, speed=2.5, direction=CCW), sling(1.8, -1.2, angle=-90),
           dart_launcher(2.3, 0.3, angle=90, every=1.0, dart_speed=5), sling(-1.7, 1.8),
-          death_ray(0, -4.2, hidden=1.2, shown=1.0), barrel(1.4, 3.6), star(0.35, 0.65), gem(0.2, -2.3)]),
+          death_ray(0, -3.9, hidden=1.2, shown=1.0), barrel(1.4, 3.6), star(0.35, 0.65), gem(0.2, -2.3)]),
     # 122: a sling, a moving clock and a portal round a saw.
     (9, [start(-1.8, -3.6, speed=2.2), blades(-1.6, -2.4), sling(1.8, -2.2, angle=90, scale=0.45),
           barrel(-0.2, 0.8, move=(1.2, 0), wait=0.2, direction=CCW), obj(HAZARD, 0.9, 2.2, scale=0.8),
@@ -114,7 +114,7 @@ LEVELS = [
     # 124: two slings, a portal and a death ray over both.
     (5, [start(-1.7, -3.6, speed=2.2), blades(-1.5, -2.4), sling(1.9, -1.9, angle=-90),
           portal_pair((-1.9, 0.2), (1.9, 2.0), blue_angle=90), sling(-0.6, 2.0),
-          death_ray(0.6, -4.1, hidden=1.0, shown=1.0), barrel(1.7, -0.2, direction=CCW), star(0.1, 2.0),
+          death_ray(0.6, -3.9, hidden=1.0, shown=1.0), barrel(1.7, -0.2, direction=CCW), star(0.1, 2.0),
           gem(0.1, -2.6)]),
     # 125: a half-turn clock, a sling through darts, then a moving clock.
     (12, [start(0, -3.7, speed=2.0, direction=CCW), blades(0.9, -1.5),
