@@ -56,10 +56,10 @@ LEVELS = [
     (12, [start(*L126[0], speed=3.5, direction=CCW), barrel(*L126[1], direction=CCW), obj(HAZARD, -1.7, -0.3, scale=0.8),
           barrel(*L126[2]), star(-0.95, -3.8), gem(*beside(L126[1], L126[2], 0.55, 0.35))]),
     (14, [start(*L127[0], speed=3.2), obj(NINETYBACK, *L127[1], speed=1.0), barrel(*L127[2], direction=CCW),
-          barrel(*L127[3], move=(0, 1.0), wait=0.3), obj(HAZARD, 0, -1.6, scale=0.8),
+          barrel(*L127[3]), obj(HAZARD, 0, -1.6, scale=0.8),
           star(*beside(L127[3], L127[1], 0.5, 0.0)), gem(*beside(L127[1], L127[2], 0.5, 0.35))]),
-    (14, [start(*L128[0], speed=3.0, direction=CCW), obj(HAZARD, 0, -0.8, scale=0.9, move=(1.2, 0), wait=0.2),
-          portal_pair((-1.9, -2.0), (1.9, 1.2), blue_angle=90), barrel(*L128[1]), barrel(*L128[2], direction=CCW),
+    (14, [start(*L128[0], speed=3.0, direction=CCW), obj(WALL_HAZARD, 0.3, -2.2, speed=0), obj(HAZARD, 0, -0.8, scale=0.9, move=(1.2, 0), wait=0.2),
+          portal_pair((-1.9, -2.0), (1.9, 1.2), blue_angle=90, scale=0.7), barrel(*L128[1]), barrel(*L128[2], direction=CCW),
           star(0.4, 1.2), gem(*beside(L128[1], L128[2], 0.5, -0.35))]),
     (15, [start(*L129[0], speed=3.0), barrel(*L129[1], direction=CCW), barrel(*L129[2]), barrel(*L129[3], direction=CCW),
           dart_launcher(0, -3.9, angle=0, every=1.2, dart_speed=4.0), star(*beside(L129[3], L129[2], 0.45, 0.0)),
@@ -77,9 +77,9 @@ LEVELS = [
           barrel(*L133[1]), barrel(*L133[2], direction=CCW), obj(WALL_HAZARD, 0, 2.4, move=(0.8, 0), wait=0.2),
           barrel(*L133[3]), star(*beside(L133[1], L133[3], 0.5, 0.0)), gem(*beside(L133[1], L133[2], 0.5, 0.35))]),
     (17, [start(*L134[0], speed=2.6), barrel(*L134[1], direction=CCW, move=(0.9, 0), wait=0.2),
-          portal_pair((-2.0, 0.8), (2.0, 3.4), red_angle=0, blue_angle=90), barrel(*L134[2]),
+          portal_pair((-2.0, 0.8), (2.0, 3.4), red_angle=0, blue_angle=90, scale=0.7), barrel(*L134[2]),
           obj(HAZARD, 0, 2.4, scale=0.8), barrel(*L134[3], direction=CCW), star(0.0, 3.4),
-          gem(*beside(L134[1], L134[2], 0.3, -0.35))]),
+          gem(1.07, 0.37)]),
     (18, [start(*L135[0], speed=2.6), barrel(*L135[1], direction=CCW), barrel(*L135[2]), barrel(*L135[3], direction=CCW),
           barrel(*L135[4]), dart_launcher(-2.3, -1.1, angle=-90, every=1.0, dart_speed=4.5),
           dart_launcher(2.3, 1.4, angle=90, every=1.3, dart_speed=4.0), star(*beside(L135[2], L135[4], 0.5, 0.0)),
@@ -91,9 +91,9 @@ LEVELS = [
           star(*beside(L136[1], L136[3], 0.5, 0.0)), gem(*beside(L136[0], L136[1], 0.6, 0.35))]),
     (18, [start(*L137[0], speed=2.4), obj(REFLECTWALL, 0, -1.8), barrel(*L137[1], direction=CCW), barrel(*L137[2]),
           obj(CHANGEDIR180, *L137[3], speed=0.5), obj(REFLECTWALL, -0.8, 2.3), obj(HAZARD, -1.4, 1.6, scale=0.7),
-          barrel(*L137[4], direction=CCW), star(0, -3.0), gem(*beside(L137[2], L137[3], 0.5, 0.35))]),
+          barrel(*L137[4], direction=CCW), star(0.6, -3.85), gem(*beside(L137[2], L137[3], 0.5, 0.35))]),
     (19, [start(*L138[0], speed=2.4), barrel(*L138[1], direction=CCW), portal_pair((-2.0, -0.3), (2.0, 2.2),
-          blue_angle=90), death_ray(0, 3.9, angle=180, hidden=1.4, shown=0.9), barrel(*L138[2]),
+          blue_angle=90, scale=0.7), death_ray(0, 3.9, angle=180, hidden=1.4, shown=0.9), barrel(*L138[2]),
           barrel(*L138[3], direction=CCW), obj(HAZARD, 0, 0.2, scale=0.8), star(*beside(L138[1], L138[3], 0.5, 0.0)),
           gem(*beside(L138[2], L138[3], 0.5, -0.35))]),
     (20, [start(*L139[0], speed=2.2, direction=CCW), obj(CHANGEDIR90, *L139[1]), barrel(*L139[2], direction=CCW),
@@ -101,11 +101,11 @@ LEVELS = [
           dart_launcher(0, 3.9, angle=180, every=1.1, dart_speed=4.0), barrel(*L139[4]),
           star(*beside(L139[1], L139[3], 0.5, 0.0)), gem(*beside(L139[3], L139[4], 0.3, 0.35))]),
     (20, [start(*L140[0], speed=2.2), barrel(*L140[1], direction=CCW), barrel(*L140[2]), barrel(*L140[3], direction=CCW),
-          barrel(*L140[4]), barrel(*L140[5], direction=CCW), obj(HAZARD, 0, -1.35, scale=0.6, move=(1.0, 0)),
+          barrel(*L140[5], direction=CCW), obj(HAZARD, 0, -1.35, scale=0.6, move=(1.0, 0)),
           obj(HAZARD, 0, 1.65, scale=0.6, move=(-1.0, 0)), star(*beside(L140[1], L140[3], 0.5, 0.0)),
-          gem(*beside(L140[4], L140[5], 0.5, 0.35))]),
+          gem(*beside(L140[3], L140[5], 0.5, 0.35))]),
     # 141-145: portals, rays and darts over moving and random barrels.
-    (20, [start(*L141[0], speed=2.4), obj(RANDOM, *L141[1]), portal_pair((0, -1.6), (-2.0, 1.4), blue_angle=-45),
+    (20, [start(*L141[0], speed=2.4), obj(RANDOM, *L141[1]), portal_pair((0, -1.6), (-2.0, 1.4), blue_angle=-45, scale=0.7),
           barrel(*L141[2], direction=CCW), obj(REFLECTWALL, 0.2, 3.0), barrel(*L141[3]),
           star(*beside(L141[1], L141[2], 0.5, 0.0)), gem(*beside(L141[2], L141[3], 0.5, 0.35))]),
     (21, [start(*L142[0], speed=2.2, direction=CCW), barrel(*L142[1], move=(0, 1.0), wait=0.2),
@@ -118,33 +118,33 @@ LEVELS = [
           dart_launcher(2.3, 1.2, angle=90, every=1.1, dart_speed=5.0), star(*beside(L143[2], L143[4], 0.5, 0.0)),
           gem(*beside(L143[1], L143[2], 0.5, 0.35))]),
     (22, [start(*L144[0], speed=2.2, direction=CCW), barrel(*L144[1]), obj(MORNING, 0, 0.0, scale=0.7),
-          portal_pair((1.9, -2.2), (-2.1, 3.7), blue_angle=-90), barrel(*L144[2], direction=CCW, move=(0, 0.9), wait=0.2),
+          portal_pair((1.9, -2.2), (-2.1, 3.7), blue_angle=-90, scale=0.7), barrel(*L144[2], direction=CCW, move=(0, 0.9), wait=0.2),
           barrel(*L144[3]), barrel(*L144[4], direction=CCW), star(*beside(L144[1], L144[3], 0.5, 0.0)),
           gem(*beside(L144[3], L144[4], 0.5, -0.35))]),
     (22, [start(*L145[0], speed=2.0), barrel(*L145[1], direction=CCW), barrel(*L145[2]), barrel(*L145[3], direction=CCW),
-          barrel(*L145[4]), barrel(*L145[5], direction=CCW), obj(REFLECTWALL, 0, -1.4), obj(REFLECTWALL, 0, 2.3),
-          obj(HAZARD, 0, 0.5, scale=0.7, move=(1.1, 0), wait=0.1), star(*beside(L145[2], L145[4], 0.5, 0.0)),
-          gem(*beside(L145[2], L145[3], 0.5, 0.35))]),
+          barrel(*L145[5], direction=CCW), obj(REFLECTWALL, 0, -1.4), obj(REFLECTWALL, 0, 2.3),
+          obj(HAZARD, 0, 0.5, scale=0.7, move=(1.1, 0), wait=0.1), star(*beside(L145[1], L145[3], 0.5, 0.0)),
+          gem(*beside(L145[3], L145[5], 0.18, -0.35))]),
     # 146-150: everything at once; the finale.
     (23, [start(*L146[0], speed=2.0, direction=CCW), obj(CHANGEDIR90, *L146[1]), barrel(*L146[2]),
           death_ray(-2.3, -0.7, angle=-90, hidden=1.1, shown=0.8), death_ray(2.3, 1.1, angle=90, hidden=1.3, shown=0.8),
           obj(RANDOM, *L146[3]), barrel(*L146[4], direction=CCW), star(*beside(L146[1], L146[3], 0.5, 0.0)),
           gem(*beside(L146[2], L146[3], 0.4, 0.35))]),
-    (24, [start(*L147[0], speed=2.0), barrel(*L147[1], direction=CCW), obj(NINETYBACK, *L147[2], speed=0.8, direction=CCW),
-          portal_pair((-2.0, 0.0), (2.0, 1.5), blue_angle=90), barrel(*L147[3], move=(0.8, 0), wait=0.2),
+    (24, [start(*L147[0], speed=2.0), obj(NINETYBACK, *L147[2], speed=0.8, direction=CCW),
+          portal_pair((-2.0, 0.0), (2.0, 1.5), blue_angle=90, scale=0.7), barrel(*L147[3], move=(0.8, 0), wait=0.2),
           dart_launcher(0, 3.9, angle=180, every=1.0, dart_speed=4.5), barrel(*L147[4], direction=CCW),
-          barrel(*L147[5]), star(*beside(L147[3], L147[5], 0.5, 0.0)), gem(*beside(L147[3], L147[4], 0.5, 0.35))]),
-    (25, [start(*L148[0], speed=2.0, direction=CCW), barrel(*L148[1]), obj(CHANGEDIR180, *L148[2], speed=0.4),
+          barrel(*L147[5]), star(*beside(L147[0], L147[3], 0.5, 0.0)), gem(*beside(L147[3], L147[4], 0.5, 0.35))]),
+    (25, [start(*L148[0], speed=2.0, direction=CCW), obj(CHANGEDIR180, *L148[2], speed=0.4),
           barrel(*L148[3], direction=CCW), obj(MORNING, 0, 0.0, scale=0.7), obj(RANDOM, *L148[4]),
           obj(WALL_HAZARD, 0, 3.0, move=(0.8, 0), wait=0.1), barrel(*L148[5]), obj(HAZARD, 0, -1.6, scale=0.6),
           star(*beside(L148[2], L148[4], 0.5, 0.0)), gem(*beside(L148[3], L148[4], 0.3, -0.35))]),
-    (26, [start(*L149[0], speed=1.8), barrel(*L149[1], direction=CCW), obj(NINETYBACK, *L149[2], speed=0.7),
+    (26, [start(*L149[0], speed=1.8), obj(NINETYBACK, *L149[2], speed=0.7),
           barrel(*L149[3], direction=CCW, move=(0.7, 0), wait=0.1), death_ray(2.3, -0.2, angle=90, hidden=1.2, shown=0.7),
           obj(CHANGEDIR90, *L149[4]), dart_launcher(-2.3, 2.9, angle=-90, every=1.0, dart_speed=5.0),
           barrel(*L149[5]), barrel(*L149[6], direction=CCW), star(*beside(L149[2], L149[4], 0.5, 0.0)),
           gem(*beside(L149[3], L149[4], 0.5, 0.35))]),
     (28, [start(*L150[0], speed=1.8, direction=CCW), barrel(*L150[1]), obj(CHANGEDIR180, *L150[2], speed=0.4),
-          obj(HAZARD, 0, -1.75, scale=0.6, move=(1.0, 0), wait=0.1), portal_pair((-2.0, 1.6), (2.1, 0.3), blue_angle=90),
+          obj(HAZARD, 0, -1.75, scale=0.6, move=(1.0, 0), wait=0.1), portal_pair((-2.0, 1.6), (2.1, 0.3), blue_angle=90, scale=0.7),
           barrel(*L150[3], direction=CCW), obj(MORNING, 0.0, 1.0, scale=0.6), obj(NINETYBACK, *L150[4], speed=0.7),
           death_ray(0, 3.9, angle=180, hidden=1.2, shown=0.7), barrel(*L150[5], direction=CCW),
           dart_launcher(2.3, 2.4, angle=90, every=1.0, dart_speed=5.0), barrel(*L150[6]),
@@ -152,9 +152,13 @@ LEVELS = [
 ]
 
 
-# Past the opener the barrels are small: the last island asks for the finest aim.
-SMALL = 0.62
-for _, objects in LEVELS[1:]:
+# Past the opener the barrels shrink: the last island asks for the finest aim (133 and 136
+# and 137 keep full-size barrels, 150 mid-size: their hazards leave too little room otherwise).
+def size_for(number):
+    return 0.85 if number in (126, 133, 136, 137) else 0.62 if number <= 130 or number == 150 else 0.5
+
+
+for number, (_, objects) in enumerate(LEVELS, start=126):
     for o in objects:
         if o["clockType"] in (NORMAL, CHANGEDIR180, CHANGEDIR90, RANDOM, NINETYBACK) and not o["isShootingClock"]:
-            o["scale"] = {"x": SMALL, "y": SMALL, "z": 1}
+            o["scale"] = {"x": size_for(number), "y": size_for(number), "z": 1}
