@@ -260,13 +260,11 @@ class Search {
     return all;
   }
 
-  // Wins first, then the shots that took the wanted pick-up, then those that end soonest.
-  std::vector<Group> order(std::vector<Group> groups) const {
-    auto took = [this](const Group& g) { return aim_ == Aim::Gem ? g.outcome.gemTaken : g.outcome.starTaken; };
-    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+  // Wins first, then the shots that end soonest.
+  static std::vector<Group> order(std::vector<Group> groups) {
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
       const bool aw = a.outcome.kind == ShotOutcome::Kind::Won, bw = b.outcome.kind == ShotOutcome::Kind::Won;
       if (aw != bw) return aw;
-      if (wantPickup_ && took(a) != took(b)) return took(a);
       return a.outcome.endedAt < b.outcome.endedAt;
     });
     return groups;

@@ -169,6 +169,8 @@ for number, spots in GUARDS.items():
 # Past the opener the barrels shrink: the last island asks for the finest aim (133 and 136
 # and 137 keep full-size barrels, 150 mid-size: their hazards leave too little room otherwise).
 def size_for(number):
+    if number in (132, 138):  # open layouts: the smallest barrels of the game
+        return 0.44
     return 0.85 if number in (126, 133, 136, 137) else 0.62 if number <= 130 or number == 150 else 0.5
 
 
