@@ -2,7 +2,12 @@
 
 #include <libimagequant.h>
 
+#include <algorithm>
 #include <memory>
+
+#ifdef VX_GIF_OPENMP
+#include <omp.h>
+#endif
 
 namespace engine::gif {
 
@@ -34,11 +39,27 @@ void opaqueRow(liq_color rowOut[], int row, int width, void* user) {
   for (int x = 0; x < width; ++x, p += 4) rowOut[x] = liq_color{p[0], p[1], p[2], 255};
 }
 
+// libimagequant runs its loops over a clip's histogram on an OpenMP team, whose threads
+// spin while they wait: four times the CPU of the work itself for a few milliseconds of
+// wall time, taken from the game that renders beside the export. One thread instead, for
+// this thread's own parallel regions only, put back afterwards.
+class OneThread {
+ public:
+#ifdef VX_GIF_OPENMP
+  OneThread() : before_(omp_get_max_threads()) { omp_set_num_threads(1); }
+  ~OneThread() { omp_set_num_threads(before_); }
+
+ private:
+  int before_;
+#endif
+};
+
 }  // namespace
 
 ClipPaletteResult makeClipPalette(std::span<const std::span<const std::uint8_t>> frames, int width, int height,
                                   int quality, int maxColours, int samples) {
   ClipPaletteResult out;
+  const OneThread oneThread;
   std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
   if (!attr) return {{}, "cannot start the palette search"};
   liq_set_max_colors(attr.get(), maxColours);
