@@ -76,7 +76,8 @@ ClipPaletteResult makeClipPalette(std::span<const std::span<const std::uint8_t>>
     if (i == last) continue;
     last = i;
     RowSource source{frames[i].data(), width};
-    std::unique_ptr<liq_image, ImageFree> image(liq_image_create_custom(attr.get(), opaqueRow, &source, width, height, 0));
+    std::unique_ptr<liq_image, ImageFree> image(
+        liq_image_create_custom(attr.get(), opaqueRow, &source, width, height, 0));
     if (!image || liq_histogram_add_image(histogram.get(), attr.get(), image.get()) != LIQ_OK)
       return {{}, "cannot read frame " + std::to_string(i) + " for the palette"};
   }

@@ -41,16 +41,15 @@ std::uint32_t ColourMap::fillCell(std::uint32_t cellKey) {
   const int g0 = static_cast<int>((cellKey >> 5) & 31) << 3;
   const int b0 = static_cast<int>(cellKey & 31) << 3;
   int bound = std::numeric_limits<int>::max();
-  for (const Rgb& p : palette_)
-    bound = std::min(bound, farAxis(p.r, r0) + farAxis(p.g, g0) + farAxis(p.b, b0));
+  for (const Rgb& p : palette_) bound = std::min(bound, farAxis(p.r, r0) + farAxis(p.g, g0) + farAxis(p.b, b0));
   const std::size_t offset = candidates_.size();
   for (std::size_t i = 0; i < palette_.size(); ++i) {
     const Rgb& p = palette_[i];
     if (nearAxis(p.r, r0) + nearAxis(p.g, g0) + nearAxis(p.b, b0) <= bound)
       candidates_.push_back(static_cast<std::uint8_t>(i));
   }
-  const std::uint32_t cell = (static_cast<std::uint32_t>(offset) << 8) |
-                             static_cast<std::uint32_t>(candidates_.size() - offset);
+  const std::uint32_t cell =
+      (static_cast<std::uint32_t>(offset) << 8) | static_cast<std::uint32_t>(candidates_.size() - offset);
   cells_[cellKey] = cell;
   return cell;
 }

@@ -60,8 +60,8 @@ GifEncodeResult encodeGif(std::span<const std::span<const std::uint8_t>> frames,
   auto goOn = [&progress](float done) { return !progress || progress(done); };
   if (!goOn(0)) return failed("cancelled");
 
-  gif::ClipPaletteResult palette = gif::makeClipPalette(frames, width, height, options.quality, kMaxColours,
-                                                        kPaletteSamples);
+  gif::ClipPaletteResult palette =
+      gif::makeClipPalette(frames, width, height, options.quality, kMaxColours, kPaletteSamples);
   if (palette.colours.empty()) return failed(palette.error);
   if (!goOn(kPaletteShare)) return failed("cancelled");
 

@@ -14,9 +14,9 @@
 namespace engine {
 
 struct GifEncodeOptions {
-  int fps = 15;        // frame delay = 100 / fps hundredths of a second (rounded)
-  int loopCount = 0;   // 0: loops for ever (NETSCAPE2.0 extension)
-  int quality = 80;    // 1..100, as libimagequant's quality
+  int fps = 15;       // frame delay = 100 / fps hundredths of a second (rounded)
+  int loopCount = 0;  // 0: loops for ever (NETSCAPE2.0 extension)
+  int quality = 80;   // 1..100, as libimagequant's quality
 };
 
 struct GifEncodeResult {

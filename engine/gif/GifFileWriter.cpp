@@ -51,7 +51,8 @@ bool GifFileWriter::open(const std::filesystem::path& path, int width, int heigh
   while ((1 << bits) < used) ++bits;
   ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
   if (!map) return fail("out of memory", 0);
-  for (std::size_t i = 0; i < palette.size(); ++i) map->Colors[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    map->Colors[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
   const int ok = EGifPutScreenDesc(gif_, width, height, bits, 0, map);
   GifFreeMapObject(map);
   if (ok != GIF_OK) return fail("cannot write the screen", gif_->Error);
@@ -60,7 +61,8 @@ bool GifFileWriter::open(const std::filesystem::path& path, int width, int heigh
 
 bool GifFileWriter::loop(int count) {
   static constexpr char kApp[] = "NETSCAPE2.0";
-  const GifByteType block[3] = {1, static_cast<GifByteType>(count & 0xff), static_cast<GifByteType>((count >> 8) & 0xff)};
+  const GifByteType block[3] = {1, static_cast<GifByteType>(count & 0xff),
+                                static_cast<GifByteType>((count >> 8) & 0xff)};
   if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
       EGifPutExtensionBlock(gif_, 11, kApp) != GIF_OK || EGifPutExtensionBlock(gif_, 3, block) != GIF_OK ||
       EGifPutExtensionTrailer(gif_) != GIF_OK)

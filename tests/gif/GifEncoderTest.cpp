@@ -12,8 +12,8 @@
 #include "tests/gif/GifFixture.h"
 
 namespace fs = std::filesystem;
-using gif_test::decodeGif;
 using gif_test::DecodedGif;
+using gif_test::decodeGif;
 using gif_test::movingShapes;
 using gif_test::spans;
 
@@ -24,9 +24,8 @@ constexpr int kWidth = 64, kHeight = 48;
 class GifEncoderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vx-gif-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("vx-gif-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -185,7 +184,9 @@ TEST(GifColourMap, AgreesWithTheFullSearch) {
            b = static_cast<std::uint8_t>(byte(random));
       if (k % 2) {
         const engine::gif::Rgb& p = palette[static_cast<std::size_t>(k) % palette.size()];
-        auto near = [&](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(v + byte(random) % 9 - 4, 0, 255)); };
+        auto near = [&](std::uint8_t v) {
+          return static_cast<std::uint8_t>(std::clamp(v + byte(random) % 9 - 4, 0, 255));
+        };
         r = near(p.r), g = near(p.g), b = near(p.b);
       }
       if (map.indexOf(r, g, b) != map.bruteForce(r, g, b)) ++wrong;

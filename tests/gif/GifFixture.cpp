@@ -66,7 +66,8 @@ DecodedGif decodeGif(const std::filesystem::path& path) {
     for (int e = 0; e < image.ExtensionBlockCount; ++e) {
       const ExtensionBlock& block = image.ExtensionBlocks[e];
       if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-          std::string(reinterpret_cast<const char*>(block.Bytes), 11) == "NETSCAPE2.0" && e + 1 < image.ExtensionBlockCount) {
+          std::string(reinterpret_cast<const char*>(block.Bytes), 11) == "NETSCAPE2.0" &&
+          e + 1 < image.ExtensionBlockCount) {
         const ExtensionBlock& data = image.ExtensionBlocks[e + 1];
         if (data.ByteCount >= 3) out.loopCount = data.Bytes[1] | (data.Bytes[2] << 8);
       }

@@ -21,10 +21,10 @@ struct DecodedGif {
   bool ok = false;
   std::string error;
   int width = 0, height = 0;
-  std::vector<int> delays;                 // hundredths of a second, per frame
-  int loopCount = -1;                      // from NETSCAPE2.0; -1 when absent
+  std::vector<int> delays;                         // hundredths of a second, per frame
+  int loopCount = -1;                              // from NETSCAPE2.0; -1 when absent
   std::vector<std::vector<std::uint8_t>> palette;  // the global colour map as RGB triples
-  std::vector<Frame> composed;             // RGBA8 as shown after each frame
+  std::vector<Frame> composed;                     // RGBA8 as shown after each frame
   struct Rect {
     int left, top, width, height;
   };
