@@ -1,7 +1,9 @@
 #pragma once
-// The one palette of a clip: libimagequant's choice from the histogram of a few frames
-// spread over it. Alpha is ignored (a GIF pixel is opaque or transparent, and our frames
-// are opaque pictures of the screen).
+// The one palette of a clip, chosen for the clip as it is watched: every colour weighted
+// by how many pixels show it over all frames (a background seen for the whole clip counts
+// once a frame), libimagequant's palette for that histogram, then refined towards the
+// least squared RGB error, the error a viewer's PSNR measures. Alpha is ignored (a GIF
+// pixel is opaque or transparent, and our frames are opaque pictures of the screen).
 
 #include <cstdint>
 #include <span>
@@ -19,8 +21,7 @@ struct ClipPaletteResult {
   std::string error;
 };
 
-// At most `samples` frames are read, the first and the last among them.
 ClipPaletteResult makeClipPalette(std::span<const std::span<const std::uint8_t>> frames, int width, int height,
-                                  int quality, int maxColours, int samples);
+                                  int maxColours);
 
 }  // namespace engine::gif

@@ -30,6 +30,9 @@ class FrameDiff {
   // The indexes of the last frame, one row of `stride()` a line; the rectangle's rows
   // start at indexes() + top * stride() + left.
   const std::uint8_t* indexes() const { return out_.data(); }
+  // What the screen shows after the frame, as indexes in the same layout: where a pixel
+  // is transparent, the index it could be instead.
+  const std::uint8_t* shown() const { return shown_.data(); }
   int stride() const { return width_; }
   std::uint8_t transparentIndex() const { return transparent_; }
 

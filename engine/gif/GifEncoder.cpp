@@ -1,5 +1,6 @@
 #include "engine/gif/GifEncoder.h"
 
+#include <algorithm>
 #include <random>
 #include <system_error>
 
@@ -11,15 +12,17 @@ namespace engine {
 
 namespace {
 
-// Six frames spread over a clip see what it shows (the level stays, objects move over
-// it) at a sixth of the cost of a histogram of every frame.
-constexpr int kPaletteSamples = 6;
 // 256 codes, one of them the transparent index.
 constexpr int kMaxColours = 255;
 constexpr int kMaxSide = 65535;  // a GIF's sizes are 16-bit
 
 // Share of the progress bar that the palette takes; the frames take the rest.
 constexpr float kPaletteShare = 0.05f;
+
+// Quality buys colours: 80, the game's, gives 192, which on captures of play is as sharp
+// as a 255-colour palette cut from the median (PSNR) for about 0.94 of its bytes; 100
+// gives 240, 1 gives two.
+int paletteColours(int quality) { return std::clamp((quality * 12 + 2) / 5, 2, kMaxColours); }
 
 GifEncodeResult failed(std::string error) { return {false, std::move(error), 0}; }
 
@@ -60,8 +63,7 @@ GifEncodeResult encodeGif(std::span<const std::span<const std::uint8_t>> frames,
   auto goOn = [&progress](float done) { return !progress || progress(done); };
   if (!goOn(0)) return failed("cancelled");
 
-  gif::ClipPaletteResult palette =
-      gif::makeClipPalette(frames, width, height, options.quality, kMaxColours, kPaletteSamples);
+  gif::ClipPaletteResult palette = gif::makeClipPalette(frames, width, height, paletteColours(options.quality));
   if (palette.colours.empty()) return failed(palette.error);
   if (!goOn(kPaletteShare)) return failed("cancelled");
 
@@ -74,7 +76,7 @@ GifEncodeResult encodeGif(std::span<const std::span<const std::uint8_t>> frames,
     bool ok = writer.open(temporary, width, height, palette.colours) && writer.loop(options.loopCount);
     for (std::size_t i = 0; ok && i < frames.size(); ++i) {
       const gif::Rect rect = diff.next(frames[i], i ? frames[i - 1] : std::span<const std::uint8_t>());
-      ok = writer.frame(rect, diff.indexes(), diff.stride(), delay, i ? diff.transparentIndex() : -1);
+      ok = writer.frame(rect, diff.indexes(), diff.shown(), diff.stride(), delay, i ? diff.transparentIndex() : -1);
       const float done = static_cast<float>(i + 1) / static_cast<float>(frames.size());
       if (ok && !goOn(kPaletteShare + (1 - 2 * kPaletteShare) * done)) error = "cancelled";
       if (!error.empty()) break;

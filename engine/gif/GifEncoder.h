@@ -16,7 +16,7 @@ namespace engine {
 struct GifEncodeOptions {
   int fps = 15;       // frame delay = 100 / fps hundredths of a second (rounded)
   int loopCount = 0;  // 0: loops for ever (NETSCAPE2.0 extension)
-  int quality = 80;   // 1..100, as libimagequant's quality
+  int quality = 80;   // 1..100: the palette's size, from 2 colours to 240
 };
 
 struct GifEncodeResult {

@@ -1,38 +1,40 @@
 #include "engine/gif/GifFileWriter.h"
 
-#include <gif_lib.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "engine/gif/LzwEncoder.h"
+
 namespace engine::gif {
 
-int writeOut(GifFileType* gif, const GifByteType* bytes, int length) {
-  auto* self = static_cast<GifFileWriter*>(gif->UserData);
-  const std::size_t n = std::fwrite(bytes, 1, static_cast<std::size_t>(length), self->file_);
-  if (n != static_cast<std::size_t>(length) && !self->writeFailed_) {
-    self->writeFailed_ = true;
-    self->writeErrno_ = errno;
-  }
-  return static_cast<int>(n);
+namespace {
+
+void put16(std::vector<std::uint8_t>& out, int v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xff));
+  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
 }
 
+}  // namespace
+
 GifFileWriter::~GifFileWriter() {
-  if (gif_) EGifCloseFile(gif_, nullptr);
   if (file_) std::fclose(file_);
 }
 
-bool GifFileWriter::fail(const std::string& what, int gifError) {
-  if (error_.empty()) {
-    if (writeFailed_)
-      error_ = std::strerror(writeErrno_);
-    else
-      error_ = what + (gifError ? std::string(" (") + GifErrorString(gifError) + ")" : std::string());
+bool GifFileWriter::write(const std::vector<std::uint8_t>& bytes) {
+  if (!file_) return false;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (error_.empty()) error_ = std::strerror(errno);
+    return false;
   }
-  return false;
+  return true;
 }
 
 bool GifFileWriter::open(const std::filesystem::path& path, int width, int height, std::span<const Rgb> palette) {
+  if (palette.empty() || palette.size() > 255) {
+    error_ = "a palette of 1 to 255 colours is needed";
+    return false;
+  }
   // "x": never over an existing file, so two encodes cannot share a temporary name.
   file_ = std::fopen(path.c_str(), "wbx");
   if (!file_) {
@@ -40,72 +42,79 @@ bool GifFileWriter::open(const std::filesystem::path& path, int width, int heigh
     return false;
   }
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-  int err = 0;
-  gif_ = EGifOpen(this, writeOut, &err);
-  if (!gif_) return fail("cannot start the GIF", err);
-  EGifSetGifVersion(gif_, true);
-
   // The palette, then the transparent index, padded to a power of two.
-  const int used = static_cast<int>(palette.size()) + 1;
+  const std::size_t used = palette.size() + 1;
   int bits = 1;
-  while ((1 << bits) < used) ++bits;
-  ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
-  if (!map) return fail("out of memory", 0);
-  for (std::size_t i = 0; i < palette.size(); ++i)
-    map->Colors[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
-  const int ok = EGifPutScreenDesc(gif_, width, height, bits, 0, map);
-  GifFreeMapObject(map);
-  if (ok != GIF_OK) return fail("cannot write the screen", gif_->Error);
-  return true;
+  while ((std::size_t{1} << bits) < used) ++bits;
+  codeSize_ = std::max(bits, 2);  // LZW codes start at two bits at least
+  bytes_.assign({'G', 'I', 'F', '8', '9', 'a'});
+  put16(bytes_, width);
+  put16(bytes_, height);
+  bytes_.push_back(static_cast<std::uint8_t>(0xf0 | (bits - 1)));  // global table, 8 bits a channel
+  bytes_.push_back(0);                                             // background index
+  bytes_.push_back(0);                                             // square pixels
+  // The transparent entry and the padding repeat the last colour: the table then holds
+  // no colour that the frames do not use.
+  for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+    const Rgb c = palette[std::min(i, palette.size() - 1)];
+    bytes_.insert(bytes_.end(), {c.r, c.g, c.b});
+  }
+  return write(bytes_);
 }
 
 bool GifFileWriter::loop(int count) {
-  static constexpr char kApp[] = "NETSCAPE2.0";
-  const GifByteType block[3] = {1, static_cast<GifByteType>(count & 0xff),
-                                static_cast<GifByteType>((count >> 8) & 0xff)};
-  if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-      EGifPutExtensionBlock(gif_, 11, kApp) != GIF_OK || EGifPutExtensionBlock(gif_, 3, block) != GIF_OK ||
-      EGifPutExtensionTrailer(gif_) != GIF_OK)
-    return fail("cannot write the loop extension", gif_->Error);
-  return true;
+  bytes_.assign({0x21, 0xff, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1});
+  put16(bytes_, count);
+  bytes_.push_back(0);
+  return write(bytes_);
 }
 
-bool GifFileWriter::frame(const Rect& rect, const std::uint8_t* indexes, int stride, int delay, int transparentIndex) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = delay;
-  control.TransparentColor = transparentIndex;
-  GifByteType extension[4];
-  const std::size_t length = EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) != GIF_OK)
-    return fail("cannot write a frame", gif_->Error);
-  if (EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, nullptr) != GIF_OK)
-    return fail("cannot write a frame", gif_->Error);
-  const std::uint8_t* row = indexes + static_cast<std::ptrdiff_t>(rect.top) * stride + rect.left;
-  for (int y = 0; y < rect.height; ++y, row += stride) {
-    // giflib does not write through this pointer; its signature predates const.
-    if (EGifPutLine(gif_, const_cast<GifPixelType*>(row), rect.width) != GIF_OK)
-      return fail("cannot write a frame", gif_->Error);
+bool GifFileWriter::frame(const Rect& rect, const std::uint8_t* indexes, const std::uint8_t* alternates, int stride,
+                          int delay, int transparentIndex) {
+  // Graphic control: left in place (disposal 1), the delay, the transparent index if any.
+  bytes_.assign({0x21, 0xf9, 4, static_cast<std::uint8_t>(transparentIndex >= 0 ? 0x05 : 0x04)});
+  put16(bytes_, delay);
+  bytes_.push_back(static_cast<std::uint8_t>(transparentIndex >= 0 ? transparentIndex : 0));
+  bytes_.push_back(0);
+  bytes_.push_back(0x2c);
+  put16(bytes_, rect.left);
+  put16(bytes_, rect.top);
+  put16(bytes_, rect.width);
+  put16(bytes_, rect.height);
+  bytes_.push_back(0);  // no local table, not interlaced
+  bytes_.push_back(static_cast<std::uint8_t>(codeSize_));
+
+  codes_.clear();
+  {
+    LzwEncoder lzw(codeSize_, codes_);
+    const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(rect.top) * stride + rect.left;
+    for (int y = 0; y < rect.height; ++y) {
+      const std::ptrdiff_t at = start + static_cast<std::ptrdiff_t>(y) * stride;
+      lzw.add(indexes + at, alternates ? alternates + at : nullptr, rect.width);
+    }
+    lzw.finish();
   }
-  if (writeFailed_) return fail("", 0);  // a short write that giflib did not notice
-  return true;
+  // Sub-blocks of at most 255 bytes, then an empty one.
+  for (std::size_t at = 0; at < codes_.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, codes_.size() - at);
+    bytes_.push_back(static_cast<std::uint8_t>(n));
+    bytes_.insert(bytes_.end(), codes_.begin() + static_cast<std::ptrdiff_t>(at),
+                  codes_.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  bytes_.push_back(0);
+  return write(bytes_);
 }
 
 bool GifFileWriter::close() {
-  int err = 0;
-  const int closed = EGifCloseFile(gif_, &err);
-  gif_ = nullptr;
-  if (closed != GIF_OK) fail("cannot finish the GIF", err);
-  bool written = std::fflush(file_) == 0 && !std::ferror(file_);
-  int writeErrno = errno;
+  if (!file_) return false;
+  bool written = write({0x3b}) && std::fflush(file_) == 0 && !std::ferror(file_);
+  if (!written && error_.empty()) error_ = std::strerror(errno);
   if (std::fclose(file_) != 0 && written) {
     written = false;
-    writeErrno = errno;
+    error_ = std::strerror(errno);
   }
   file_ = nullptr;
-  if (!written && error_.empty()) error_ = std::strerror(writeErrno);
-  return error_.empty();
+  return written && error_.empty();
 }
 
 }  // namespace engine::gif

@@ -45,6 +45,20 @@ int squared(const std::vector<std::uint8_t>& c, const std::uint8_t* p) {
   return dr * dr + dg * dg + db * db;
 }
 
+// Pixels of `shown` that are not a palette colour as near to `source`'s as any.
+int notNearest(const gif_test::Frame& source, const gif_test::Frame& shown,
+               const std::vector<std::vector<std::uint8_t>>& palette) {
+  int wrong = 0;
+  for (std::size_t i = 0; i < source.size(); i += 4) {
+    int best = std::numeric_limits<int>::max();
+    for (const auto& c : palette) best = std::min(best, squared(c, &source[i]));
+    const std::vector<std::uint8_t> pixel(shown.begin() + static_cast<std::ptrdiff_t>(i),
+                                          shown.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+    if (squared(pixel, &source[i]) != best) ++wrong;
+  }
+  return wrong;
+}
+
 }  // namespace
 
 TEST_F(GifEncoderTest, ReadsBackAsTheFramesSizeDelayAndLoop) {
@@ -88,21 +102,75 @@ TEST_F(GifEncoderTest, ComposedFramesShowEachFramesNearestPaletteColours) {
     EXPECT_GE(gif_test::psnr(frames[f], gif.composed[f]), 35.0);
     // Transparency changes nothing: every pixel shows a palette colour as near to the
     // source as any (ties aside, the one the frame alone would have been given).
-    int wrong = 0;
-    for (std::size_t i = 0; i < frames[f].size(); i += 4) {
-      int best = std::numeric_limits<int>::max();
-      for (const auto& c : gif.palette) best = std::min(best, squared(c, &frames[f][i]));
-      const std::vector<std::uint8_t> shown(gif.composed[f].begin() + static_cast<std::ptrdiff_t>(i),
-                                            gif.composed[f].begin() + static_cast<std::ptrdiff_t>(i) + 3);
-      if (squared(shown, &frames[f][i]) != best) ++wrong;
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(notNearest(frames[f], gif.composed[f], gif.palette), 0);
   }
   // A frame equal to the one before adds nothing but its time.
   EXPECT_EQ(gif.composed[still], gif.composed[still - 1]);
   EXPECT_EQ(gif.rects[still].width * gif.rects[still].height, 1);
   // Later frames hold only what moved, not the whole picture.
   for (std::size_t f = 1; f < frames.size(); ++f) EXPECT_LT(gif.rects[f].width * gif.rects[f].height, kWidth * kHeight);
+}
+
+TEST_F(GifEncoderTest, EveryPaletteSizeReadsBackExactly) {
+  // Noise over a still background with a noisy patch moving: more codes than the LZW
+  // table holds (it starts over within a frame), and transparent pixels beside opaque ones.
+  constexpr int kW = 160, kH = 120;
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> byte(0, 255);
+  gif_test::Frame background(static_cast<std::size_t>(kW) * kH * 4);
+  for (std::size_t i = 0; i < background.size(); ++i) background[i] = i % 4 == 3 ? 255 : byte(random);
+  std::vector<gif_test::Frame> frames;
+  for (int f = 0; f < 4; ++f) {
+    gif_test::Frame frame = background;
+    for (int y = 10 + f * 7; y < 70 + f * 7; ++y)
+      for (int x = 20 + f * 9; x < 100 + f * 9; ++x)
+        for (int c = 0; c < 3; ++c) frame[(static_cast<std::size_t>(y) * kW + x) * 4 + c] = byte(random) / 2;
+    frames.push_back(std::move(frame));
+  }
+  // Quality 1 gives two colours (codes of two bits); 3, 7 and 40 the sizes between; 100
+  // the most colours.
+  for (int quality : {1, 3, 7, 40, 80, 100}) {
+    SCOPED_TRACE("quality " + std::to_string(quality));
+    const fs::path out = dir_ / "noise.gif";
+    const engine::GifEncodeResult result = engine::encodeGif(spans(frames), kW, kH, {15, 0, quality}, out);
+    ASSERT_TRUE(result.ok) << result.error;
+    const DecodedGif gif = decodeGif(out);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    ASSERT_EQ(gif.composed.size(), frames.size());
+    for (std::size_t f = 0; f < frames.size(); ++f)
+      EXPECT_EQ(notNearest(frames[f], gif.composed[f], gif.palette), 0) << "frame " << f;
+  }
+}
+
+TEST_F(GifEncoderTest, AClipOfFewColoursKeepsEachOfThem) {
+  // Stripes of 40 colours, then squares of colours the first frame lacks: one shown for a
+  // single frame, one for the last. Each must get its own palette entry.
+  std::vector<gif_test::Frame> frames(3, gif_test::Frame(static_cast<std::size_t>(kWidth) * kHeight * 4));
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = &frames[0][(static_cast<std::size_t>(y) * kWidth + x) * 4];
+      const int stripe = (x + y) % 40;
+      p[0] = static_cast<std::uint8_t>(stripe * 6), p[1] = static_cast<std::uint8_t>(255 - stripe * 5);
+      p[2] = static_cast<std::uint8_t>(stripe % 2 ? 30 : 200), p[3] = 255;
+    }
+  frames[1] = frames[2] = frames[0];
+  auto square = [](gif_test::Frame& frame, int left, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    for (int y = 5; y < 15; ++y)
+      for (int x = left; x < left + 10; ++x) {
+        std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+        p[0] = r, p[1] = g, p[2] = b;
+      }
+  };
+  square(frames[1], 5, 1, 2, 3);
+  square(frames[2], 30, 250, 251, 252);
+  const fs::path out = dir_ / "stripes.gif";
+  const engine::GifEncodeResult result = engine::encodeGif(spans(frames), kWidth, kHeight, {}, out);
+  ASSERT_TRUE(result.ok) << result.error;
+  const DecodedGif gif = decodeGif(out);
+  ASSERT_TRUE(gif.ok) << gif.error;
+  ASSERT_EQ(gif.composed.size(), frames.size());
+  for (std::size_t f = 0; f < frames.size(); ++f)
+    EXPECT_EQ(gif_test::psnr(frames[f], gif.composed[f]), std::numeric_limits<double>::infinity()) << "frame " << f;
 }
 
 TEST_F(GifEncoderTest, FailuresLeaveNoFileBehind) {
