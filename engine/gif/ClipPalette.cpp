@@ -15,10 +15,10 @@ namespace engine::gif {
 
 namespace {
 
-// libimagequant's input gamma. Lower than its sRGB default, which spends colours on the
-// dark end; on captures of play this gave the best PSNR for the bytes (see bench/gif).
+// libimagequant's input gamma and speed (1..10), as measured on captures of play (see
+// bench/gif/RESULTS.md): gamma 0.25 gave the best PSNR for the bytes of the ones tried,
+// and speed 3 palettes as good as speed 1's.
 constexpr double kInputGamma = 0.25;
-// Speed 3 of 1..10: its best palettes but for a little, at half the time of speed 1.
 constexpr int kSpeed = 3;
 // Lloyd steps in RGB after libimagequant; the error stops falling after about ten.
 constexpr int kRefineSteps = 10;

@@ -19,9 +19,8 @@ constexpr int kMaxSide = 65535;  // a GIF's sizes are 16-bit
 // Share of the progress bar that the palette takes; the frames take the rest.
 constexpr float kPaletteShare = 0.05f;
 
-// Quality buys colours: 80, the game's, gives 192, which on captures of play is as sharp
-// as a 255-colour palette cut from the median (PSNR) for about 0.94 of its bytes; 100
-// gives 240, 1 gives two.
+// Quality buys colours: 80, the game's, gives 192; 100 gives 240 and 1 two. Each colour
+// costs bytes as well as it buys PSNR (see bench/gif/RESULTS.md).
 int paletteColours(int quality) { return std::clamp((quality * 12 + 2) / 5, 2, kMaxColours); }
 
 GifEncodeResult failed(std::string error) { return {false, std::move(error), 0}; }

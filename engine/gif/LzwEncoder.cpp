@@ -67,6 +67,21 @@ void LzwEncoder::add(const std::uint8_t* indexes, const std::uint8_t* alternates
       prefix_ = codes_[slot];
       continue;
     }
+    if (alternates && i + 1 < count && alternates[i] != indexes[i]) {
+      // A new string: start it with the index that has a string with the next pixel, if
+      // only one of them has.
+      const std::uint32_t other = index == indexes[i] ? alternates[i] : indexes[i];
+      const std::uint32_t next = indexes[i + 1], nextOther = alternates[i + 1];
+      auto known = [&](std::uint32_t a) {
+        const auto p = static_cast<std::int32_t>(a);
+        return keys_[find(keyOf(p, next))] == keyOf(p, next) || keys_[find(keyOf(p, nextOther))] == keyOf(p, nextOther);
+      };
+      if (!known(index) && known(other)) {
+        index = other;
+        key = keyOf(prefix_, index);
+        slot = find(key);
+      }
+    }
     emit(static_cast<std::uint32_t>(prefix_));
     prefix_ = static_cast<std::int32_t>(index);
     keys_[slot] = key;

@@ -6,7 +6,8 @@
 //
 // A pixel may come with an alternate index that shows the same picture (the transparent
 // index and the colour already on screen): the packing takes whichever continues the
-// string it holds, which makes strings longer without changing a pixel.
+// string it holds, or when neither does, whichever starts a string the next pixel
+// continues. Strings get longer without a pixel changing.
 
 #include <cstdint>
 #include <vector>

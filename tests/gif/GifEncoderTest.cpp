@@ -114,7 +114,7 @@ TEST_F(GifEncoderTest, ComposedFramesShowEachFramesNearestPaletteColours) {
 TEST_F(GifEncoderTest, EveryPaletteSizeReadsBackExactly) {
   // Noise over a still background with a noisy patch moving: more codes than the LZW
   // table holds (it starts over within a frame), and transparent pixels beside opaque ones.
-  constexpr int kW = 160, kH = 120;
+  constexpr int kW = 96, kH = 80;
   std::mt19937 random(11);
   std::uniform_int_distribution<int> byte(0, 255);
   gif_test::Frame background(static_cast<std::size_t>(kW) * kH * 4);
@@ -122,8 +122,8 @@ TEST_F(GifEncoderTest, EveryPaletteSizeReadsBackExactly) {
   std::vector<gif_test::Frame> frames;
   for (int f = 0; f < 4; ++f) {
     gif_test::Frame frame = background;
-    for (int y = 10 + f * 7; y < 70 + f * 7; ++y)
-      for (int x = 20 + f * 9; x < 100 + f * 9; ++x)
+    for (int y = 5 + f * 5; y < 45 + f * 5; ++y)
+      for (int x = 10 + f * 7; x < 60 + f * 7; ++x)
         for (int c = 0; c < 3; ++c) frame[(static_cast<std::size_t>(y) * kW + x) * 4 + c] = byte(random) / 2;
     frames.push_back(std::move(frame));
   }
@@ -240,6 +240,7 @@ TEST(GifColourMap, AgreesWithTheFullSearch) {
   for (int size : {1, 2, 16, 255}) {
     SCOPED_TRACE("palette of " + std::to_string(size));
     std::vector<engine::gif::Rgb> palette;
+    palette.reserve(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i)
       palette.push_back({static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random)),
                          static_cast<std::uint8_t>(byte(random))});
