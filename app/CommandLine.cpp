@@ -8,6 +8,7 @@
 
 #include "app/ArgumentChecks.h"
 #include "app/GameRuntime.h"
+#include "app/GifEncode.h"
 #include "app/LevelRender.h"
 #include "app/LevelSolve.h"
 #include "app/LevelsCheck.h"
@@ -162,6 +163,16 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       cli.add_subcommand("notifications", "List the local notifications pending in --data-dir (JSON lines)");
   addCommonOptions(*notifications, common, nowText);
 
+  GifEncodeCommand gifEncode;
+  CLI::App* gif = cli.add_subcommand("gif", "GIF tools");
+  gif->require_subcommand(1);
+  CLI::App* gifEncodeCmd = gif->add_subcommand("encode", "Encode the PNG frames of a folder, in name order, as a GIF");
+  gifEncodeCmd->add_option("--frames", gifEncode.frames, "Folder of PNG frames")->required()->check(kNotEmpty);
+  gifEncodeCmd->add_option("--fps", gifEncode.fps, "Frames per second")->required()->transform(whole(1, 100));
+  gifEncodeCmd->add_option("--out", gifEncode.out, "GIF file to write")->required()->check(kNotEmpty);
+  gifEncodeCmd->add_option("--quality", gifEncode.quality, "Palette quality, 1 to 100 (default 80)")
+      ->transform(whole(1, 100));
+
   ScreenshotOptions shot;
   std::string sizeText;
   CLI::App* screenshot = cli.add_subcommand("screenshot", "Render a scene off-screen to a PNG");
@@ -243,6 +254,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (verify->parsed()) return runPrefsVerify(common, out, err);
   if (notifications->parsed()) return runNotifications(common, out, err);
   if (screenshot->parsed()) return runScreenshot(common, shot, err);
+  if (gifEncodeCmd->parsed()) return runGifEncode(gifEncode, out, err);
   return runWindow(common, err);
 }
 

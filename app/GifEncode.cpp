@@ -1,0 +1,115 @@
+#include "app/GifEncode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/gif/GifEncoder.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isPng(const fs::path& file) {
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".png";
+}
+
+struct Frames {
+  std::vector<std::vector<std::uint8_t>> rgba;
+  int width = 0, height = 0;
+};
+
+// The frame as tightly packed RGBA8, or an empty vector after one line on `err`.
+std::vector<std::uint8_t> loadRgba(const fs::path& file, int& width, int& height, std::ostream& err) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) {
+    err << "vantorix: gif encode: cannot read " << file.string() << ": " << IMG_GetError() << '\n';
+    return {};
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    err << "vantorix: gif encode: cannot convert " << file.string() << ": " << SDL_GetError() << '\n';
+    return {};
+  }
+  width = rgba->w;
+  height = rgba->h;
+  const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(rgba->h));
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes,
+                pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y);
+  SDL_FreeSurface(rgba);
+  return pixels;
+}
+
+bool loadFrames(const fs::path& folder, Frames& frames, std::ostream& err) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    err << "vantorix: gif encode: --frames: no folder " << folder.string() << '\n';
+    return false;
+  }
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (isPng(it->path()) && it->is_regular_file(ec)) files.push_back(it->path());
+  if (ec) {
+    err << "vantorix: gif encode: cannot list " << folder.string() << ": " << ec.message() << '\n';
+    return false;
+  }
+  if (files.empty()) {
+    err << "vantorix: gif encode: no PNG frames in " << folder.string() << '\n';
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels = loadRgba(file, w, h, err);
+    if (pixels.empty()) return false;
+    if (frames.rgba.empty()) {
+      frames.width = w;
+      frames.height = h;
+    } else if (w != frames.width || h != frames.height) {
+      err << "vantorix: gif encode: " << file.string() << " is " << w << "x" << h << ", the first frame "
+          << frames.width << "x" << frames.height << '\n';
+      return false;
+    }
+    frames.rgba.push_back(std::move(pixels));
+  }
+  return true;
+}
+
+}  // namespace
+
+int runGifEncode(const GifEncodeCommand& command, std::ostream& out, std::ostream& err) {
+  Frames frames;
+  if (!loadFrames(command.frames, frames, err)) return 1;
+  std::vector<std::span<const std::uint8_t>> spans(frames.rgba.begin(), frames.rgba.end());
+  engine::GifEncodeOptions options;
+  options.fps = command.fps;
+  options.quality = command.quality;
+  const engine::GifEncodeResult result = engine::encodeGif(spans, frames.width, frames.height, options, command.out);
+  if (!result.ok) {
+    err << "vantorix: gif encode: " << result.error << '\n';
+    return 1;
+  }
+  // As played: each frame lasts the delay the file holds, whole hundredths of a second.
+  const int delay = (200 + command.fps) / (2 * command.fps);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(spans.size()) * delay / 100);
+  out << "frames " << spans.size() << ", size " << frames.width << "x" << frames.height << ", bytes " << result.bytes
+      << ", seconds " << seconds << '\n';
+  return 0;
+}
+
+}  // namespace app
