@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -115,6 +116,33 @@ std::string readAll(int fd) {
   std::string text;
   char buf[4096];
   for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  return text;
+}
+
+// Runs `child` in a forked copy of the process, handing it the writing end of a pipe, and
+// returns all it wrote. The copy ends without unwinding: nothing of this process's is torn
+// down twice. Empty when no copy could be made.
+std::string inForkedCopy(const std::function<void(int out)>& child) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return {};
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+    child(fds[1]);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string text = readAll(fds[0]);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
   return text;
 }
 
@@ -302,32 +330,15 @@ ShotOutcome LevelPlayout::play(const std::vector<PlayoutShot>& shots, double fol
                                std::vector<PlayoutInput>* inputs) {
   ++runs_;
   if (!ready()) return {};
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return {};
-  }
-  if (pid == 0) {
-    ::close(fds[0]);
-    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+  const std::string text = inForkedCopy([&](int out) {
     Run& run = *zygote_->run;
     for (const PlayoutShot& s : shots) run.add(s);
     const double last = shots.empty() ? 0.0 : shots.back().t;
     const ShotOutcome o = run.finish(last, (shots.empty() ? 0.0 : shotEnd(shots.back())) + follow);
-    std::string text = encode(o) + '\n';
-    for (const PlayoutInput& in : run.inputs()) text += std::to_string(in.t) + ' ' + in.line + '\n';
-    writeAll(fds[1], text);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  const std::string text = readAll(fds[0]);
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+    std::string answer = encode(o) + '\n';
+    for (const PlayoutInput& in : run.inputs()) answer += std::to_string(in.t) + ' ' + in.line + '\n';
+    writeAll(out, answer);
+  });
 
   std::istringstream in(text);
   const ShotOutcome outcome = decode(in);
@@ -348,20 +359,9 @@ std::vector<ShotOutcome> LevelPlayout::sweep(const std::vector<PlayoutShot>& pre
                                              const std::vector<PlayoutShot>& last, double follow, Deadline deadline) {
   runs_ += static_cast<long>(last.size());
   if (!ready() || last.empty()) return {};
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return {};
-  }
-  if (pid == 0) {
-    // The prefix is played once here; each last shot is played by a copy forked at the
-    // frame it starts in, which writes its outcome to the same pipe.
-    ::close(fds[0]);
-    engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+  // The prefix is played once in the copy; each last shot is played by a copy of that one,
+  // forked at the frame the shot starts in, which writes its outcome to the same pipe.
+  const std::string text = inForkedCopy([&](int out) {
     Run& run = *zygote_->run;
     for (const PlayoutShot& s : prefix) run.add(s);
     for (std::size_t i = 0; i < last.size(); ++i) {
@@ -372,19 +372,13 @@ std::vector<ShotOutcome> LevelPlayout::sweep(const std::vector<PlayoutShot>& pre
       if (one == 0) {
         run.add(last[i]);
         const ShotOutcome o = run.finish(last[i].t, shotEnd(last[i]) + follow);
-        writeAll(fds[1], std::to_string(i) + ' ' + encode(o) + '\n');
+        writeAll(out, std::to_string(i) + ' ' + encode(o) + '\n');
         ::_exit(0);
       }
       int status = 0;
       ::waitpid(one, &status, 0);
     }
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  const std::string text = readAll(fds[0]);
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  });
 
   std::vector<ShotOutcome> outcomes;
   std::istringstream in(text);
