@@ -195,25 +195,31 @@ void BM_EncoderInMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_EncoderInMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_GifEncodeCommand(benchmark::State& state) {
-  const Clip& c = clip();
-  if (!c.error.empty()) return state.SkipWithError(c.error.c_str());
-  const fs::path out = c.dir / "command.gif";
+// Runs `args` once an iteration as a child process, then scores the GIF it wrote at `out`.
+void benchCommand(benchmark::State& state, const std::vector<std::string>& args, const fs::path& out,
+                  const std::string& name) {
   double cpu = 0, wall = 0;
   int runs = 0;
   for (auto _ : state) {
     double childCpu = 0, childWall = 0;
-    if (!runChild({VX_VANTORIX_BIN, "gif", "encode", "--frames", (c.dir / "frames").string(), "--fps",
-                   std::to_string(kFps), "--out", out.string()},
-                  childCpu, childWall))
-      return state.SkipWithError("vantorix gif encode failed");
+    if (!runChild(args, childCpu, childWall)) return state.SkipWithError((name + " failed").c_str());
     cpu += childCpu;
     wall += childWall;
     ++runs;
   }
   Measure m;
   score(m, out);
-  report(state, "vantorix gif encode (PNGs)", m, cpu, wall, runs);
+  report(state, name, m, cpu, wall, runs);
+}
+
+void BM_GifEncodeCommand(benchmark::State& state) {
+  const Clip& c = clip();
+  if (!c.error.empty()) return state.SkipWithError(c.error.c_str());
+  const fs::path out = c.dir / "command.gif";
+  benchCommand(state,
+               {VX_VANTORIX_BIN, "gif", "encode", "--frames", (c.dir / "frames").string(), "--fps",
+                std::to_string(kFps), "--out", out.string()},
+               out, "vantorix gif encode (PNGs)");
 }
 BENCHMARK(BM_GifEncodeCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -222,22 +228,11 @@ void BM_FfmpegPaletteGif(benchmark::State& state) {
   if (!c.error.empty()) return state.SkipWithError(c.error.c_str());
   if (!onPath("ffmpeg")) return state.SkipWithError("ffmpeg is not on the PATH");
   const fs::path out = c.dir / "ffmpeg.gif";
-  double cpu = 0, wall = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    double childCpu = 0, childWall = 0;
-    if (!runChild({"ffmpeg", "-y", "-loglevel", "error", "-framerate", std::to_string(kFps), "-i",
-                   (c.dir / "frames" / "%04d.png").string(), "-filter_complex",
-                   "[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none", "-loop", "0", out.string()},
-                  childCpu, childWall))
-      return state.SkipWithError("ffmpeg failed");
-    cpu += childCpu;
-    wall += childWall;
-    ++runs;
-  }
-  Measure m;
-  score(m, out);
-  report(state, "ffmpeg palettegen+paletteuse", m, cpu, wall, runs);
+  benchCommand(state,
+               {"ffmpeg", "-y", "-loglevel", "error", "-framerate", std::to_string(kFps), "-i",
+                (c.dir / "frames" / "%04d.png").string(), "-filter_complex",
+                "[0:v]split[a][b];[a]palettegen[p];[b][p]paletteuse=dither=none", "-loop", "0", out.string()},
+               out, "ffmpeg palettegen+paletteuse");
 }
 BENCHMARK(BM_FfmpegPaletteGif)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "tests/app/CommandRun.h"
+#include "tests/core/TestDir.h"
 #include "tests/gif/GifFixture.h"
 
 namespace fs = std::filesystem;
@@ -19,9 +20,7 @@ namespace {
 class GifEncodeCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vx-gif-cmd-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = vx::testing::freshTestDir("vx-gif-cmd");
     fs::create_directories(dir_ / "frames");
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -17,6 +17,7 @@
 #include "../game/SimulateHarness.h"
 #include "CommandRun.h"
 #include "app/LevelSketch.h"
+#include "tests/core/TestDir.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ constexpr int kWidth = 540, kHeight = 960;  // 96 pixels a world unit
 class LevelRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vx-render-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = vx::testing::freshTestDir("vx-render");
     // Level 1: a wall hazard that moves 2 units up and back, and a barrel that will move
     // 1.5 units up and back once it holds the bullet. Level 2: a straight shot up.
     write("levels.txt",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/gif/ColourMap.h"
+#include "tests/core/TestDir.h"
 #include "tests/gif/GifFixture.h"
 
 namespace fs = std::filesystem;
@@ -23,12 +24,7 @@ constexpr int kWidth = 64, kHeight = 48;
 
 class GifEncoderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vx-gif-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = vx::testing::freshTestDir("vx-gif"); }
   void TearDown() override { fs::remove_all(dir_); }
 
   std::vector<fs::path> filesInDir() const {
