@@ -9,6 +9,7 @@
 #include "app/ArgumentChecks.h"
 #include "app/GameRuntime.h"
 #include "app/GifEncode.h"
+#include "app/GifRecord.h"
 #include "app/LevelRender.h"
 #include "app/LevelSolve.h"
 #include "app/LevelsCheck.h"
@@ -172,6 +173,19 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   gifEncodeCmd->add_option("--out", gifEncode.out, "GIF file to write")->required()->check(kNotEmpty);
   gifEncodeCmd->add_option("--quality", gifEncode.quality, "Palette quality, 1 to 100 (default 80)")
       ->transform(whole(1, 100));
+  GifRecordOptions gifRecord;
+  std::string recordSizeText;
+  CLI::App* gifRecordCmd =
+      gif->add_subcommand("record", "Play an attempt headless and export the recorder's clip of its last seconds");
+  gifRecordCmd->add_option("--level", gifRecord.level, "Level number")->required()->transform(whole(1, 1000000));
+  gifRecordCmd->add_option("--input", gifRecord.inputFile, "Input script (JSON lines)")->check(kNotEmpty);
+  gifRecordCmd->add_option("--seconds", gifRecord.seconds, "Seconds of the attempt to play (default 8)")
+      ->check(seconds(3600));
+  gifRecordCmd->add_option("--size", recordSizeText, "Picture size WxH (default 360x640)");
+  gifRecordCmd->add_option("--out", gifRecord.out, "GIF file to write")->required()->check(kNotEmpty);
+  gifRecordCmd->add_option("--frames-out", gifRecord.framesOut, "Also write the clip's frames here as PNGs")
+      ->check(kNotEmpty);
+  addCommonOptions(*gifRecordCmd, common, nowText);
 
   ScreenshotOptions shot;
   std::string sizeText;
@@ -228,6 +242,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   sim.ads = adsMode(adsText);
   common.ads = adsMode(windowAdsText);
   if (render->parsed()) sizeText = renderSizeText;
+  if (gifRecordCmd->parsed()) sizeText = recordSizeText;
   if (!sizeText.empty()) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
@@ -236,13 +251,14 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
       err << "vantorix: --size: expected WxH between 16 and 8192, got " << sizeText << '\n';
       return 2;
     }
-    shot.width = drawn.width = w;
-    shot.height = drawn.height = h;
+    shot.width = drawn.width = gifRecord.width = w;
+    shot.height = drawn.height = gifRecord.height = h;
   }
 
   // Headless runs without --data-dir never touch the player's profile.
   std::optional<ScratchDataDir> scratch;
-  if ((simulate->parsed() || screenshot->parsed() || render->parsed()) && common.dataDir.empty()) {
+  if ((simulate->parsed() || screenshot->parsed() || render->parsed() || gifRecordCmd->parsed()) &&
+      common.dataDir.empty()) {
     scratch.emplace(err);
     if (scratch->path().empty()) return 1;
     common.dataDir = scratch->path();
@@ -255,6 +271,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (notifications->parsed()) return runNotifications(common, out, err);
   if (screenshot->parsed()) return runScreenshot(common, shot, err);
   if (gifEncodeCmd->parsed()) return runGifEncode(gifEncode, out, err);
+  if (gifRecordCmd->parsed()) return runGifRecord(common, gifRecord, out, err);
   return runWindow(common, err);
 }
 

@@ -23,9 +23,11 @@
 #include "engine/core/Services.h"
 #include "engine/core/Trace.h"
 #include "engine/gameservices/LocalGameServices.h"
+#include "engine/gifsharing/DesktopGifSharing.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
+#include "engine/net/GifUploadSettings.h"
 #include "engine/notifications/DesktopNotifications.h"
 #include "engine/notifications/LocalNotifications.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -125,6 +127,9 @@ struct GameRuntime::Impl {
   std::unique_ptr<HouseAds> ads;
   std::unique_ptr<DesktopAlerts> alerts;
   std::unique_ptr<DesktopScreenshotShare> share;
+  // A headless run's own off-screen picture, for the GIF recorder alone.
+  std::unique_ptr<Renderer> gifRenderer;
+  std::unique_ptr<DesktopGifSharing> gifs;
   std::unique_ptr<Haptics> haptics;
   std::unique_ptr<LocalGameServices> gameServices;
   std::unique_ptr<LocalNotifications> notifications;
@@ -211,11 +216,21 @@ struct GameRuntime::Impl {
       Camera cam(1080, 1920);
       return cam.screenToWorld(cam.canvasToScreen(canvas));
     });
-    render = std::make_unique<RenderSystem>(*scenes, time, config.renderer);
+    Renderer* drawTo = config.renderer;
+    if (!drawTo && config.recordGif) {
+      std::string why;
+      gifRenderer =
+          Renderer::createOffscreen(config.gifRecorder.width, config.gifRecorder.height, resources->root(), &why);
+      if (!gifRenderer) logWarn("no GIF recording: " + why);
+      drawTo = gifRenderer.get();
+    }
+    render = std::make_unique<RenderSystem>(*scenes, time, drawTo);
 
-    createPlatformServices();
+    createPlatformServices(drawTo);
     loop = std::make_unique<FrameLoop>(time, *scenes);
     loop->addSystem(&keys);
+    // Before input: the export's and the upload's results reach the game as a frame begins.
+    loop->addSystem(gifs.get());
     // Before input: an initialization asked for in a frame completes as the next one begins.
     loop->addSystem(gameServices.get());
     loop->addSystem(input.get());
@@ -256,10 +271,11 @@ struct GameRuntime::Impl {
   // The canvas, and the platform packages as the desktop provides them: house ads (their
   // availability from --ads), alerts as in-game dialogs, screenshots into the pictures
   // folder (the data folder in headless runs), controller rumble in the window.
-  void createPlatformServices() {
+  void createPlatformServices(Renderer* drawTo) {
     ui = std::make_unique<UiSystem>(services);
     ui->attach(*input);
     ui->attach(*render);
+    createGifSharing(drawTo);
     ui->setClickSound([] {
       if (game::SoundManager* sound = game::SoundManager::Instance()) sound->PlaySound(sound->button);
     });
@@ -309,6 +325,24 @@ struct GameRuntime::Impl {
     services.isMobilePlatform = config.mobile;
   }
 
+  // GIFs are recorded from what is drawn, last, over the canvas; exported into the data
+  // folder. A headless run's own picture is drawn only for the frames the recorder keeps,
+  // and its frames wait for the export and the upload as a phone's would.
+  void createGifSharing(Renderer* drawTo) {
+    DesktopGifSharingOptions options;
+    options.folder = dataDir;
+    options.recorder = config.gifRecorder;
+    options.record = drawTo != nullptr;
+    options.paceFrames = config.headless;
+    gifs = std::make_unique<DesktopGifSharing>(time, options, GifUploadSettings::fromEnvironment());
+    if (drawTo) {
+      DesktopGifSharing* g = gifs.get();
+      render->addOverlay([g](Renderer& r) { g->capture(r); });
+      if (gifRenderer) render->setDrawWhen([g] { return g->wantsFrame(); });
+    }
+    services.gifs = gifs.get();
+  }
+
   // The managers that live for the whole run (the sound manager holds the gem-level
   // controller), and the overlays of the platform packages.
   void createPersistentObjects() {
@@ -328,6 +362,8 @@ struct GameRuntime::Impl {
   ~Impl() {
     // Scenes first: their objects' last callbacks still reach every service.
     scenes.reset();
+    // Then the GIF workers, before the renderer their recorder read from.
+    gifs.reset();
     trustedClock->finish();
   }
 };
@@ -346,6 +382,7 @@ UiSystem& GameRuntime::ui() { return *impl_->ui; }
 DesktopAlerts& GameRuntime::alerts() { return *impl_->alerts; }
 DeviceKeys& GameRuntime::keys() { return impl_->keys; }
 HouseAds& GameRuntime::ads() { return *impl_->ads; }
+DesktopGifSharing& GameRuntime::gifs() { return *impl_->gifs; }
 const RuntimeConfig& GameRuntime::config() const { return impl_->config; }
 const fs::path& GameRuntime::dataDir() const { return impl_->dataDir; }
 

@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "engine/core/Trace.h"
+#include "engine/gif/GifRecorder.h"
 
 namespace engine {
 struct Services;
@@ -24,6 +25,7 @@ class UiSystem;
 class DesktopAlerts;
 class DeviceKeys;
 class HouseAds;
+class DesktopGifSharing;
 }  // namespace engine
 
 namespace game {
@@ -46,6 +48,11 @@ struct RuntimeConfig {
   // Where frames are drawn (a window or an off-screen target); none draws nothing. Not
   // owned; must outlive the runtime.
   engine::Renderer* renderer = nullptr;
+  // The play scene's GIF recorder: its picture size, rate and length. A run with a
+  // renderer records from it; a headless run without one records only when `recordGif`
+  // is set, drawing an off-screen picture at the recorder's size for each frame it keeps.
+  engine::GifRecorderSettings gifRecorder;
+  bool recordGif = false;
   // Hears the trace from the runtime's first step on, so that what its construction writes
   // (default preferences, the digest check) is traced too; empty traces nothing.
   engine::Trace::Listener traceListener;
@@ -69,6 +76,7 @@ class GameRuntime {
   engine::DesktopAlerts& alerts();
   engine::DeviceKeys& keys();
   engine::HouseAds& ads();
+  engine::DesktopGifSharing& gifs();
   const RuntimeConfig& config() const;
 
   // Advances the trusted clock and runs one frame of the given real duration.

@@ -70,6 +70,11 @@ int runSimulate(const CommonOptions& common, const SimulateOptions& options, std
   config.headless = true;
   config.mobile = options.mobile;
   config.ads = options.ads;
+  // The GIF flow draws pictures only in a run that asks for it: one whose script taps the
+  // end panel's export control.
+  config.recordGif = std::any_of(script.begin(), script.end(), [](const ScriptedInput& in) {
+    return in.kind == ScriptedInput::Kind::Click && in.text == "btnExportGif";
+  });
 
   game::GameManager::levelLoaded = options.level;
   game::GameManager::gameMode = options.mode == "endless" ? game::GameMode::Endless : game::GameMode::Quest;

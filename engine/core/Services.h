@@ -32,6 +32,7 @@ class LocalClock;
 class AdMediation;
 class NativeAlerts;
 class ScreenshotShare;
+class GifSharing;
 class Haptics;
 class GameServices;
 class LocalNotifications;
@@ -65,11 +66,12 @@ struct Services {
   Localization* localization = nullptr;
   LocalClock* clock = nullptr;
   Application* app = nullptr;
-  // The platform's packages: the ad SDK, native alerts, screenshot and share, haptics,
+  // The platform's packages: the ad SDK, native alerts, screenshot and share, GIFs, haptics,
   // local notifications, game services, the device keys, and whether the run behaves as on a phone.
   AdMediation* ads = nullptr;
   NativeAlerts* alerts = nullptr;
   ScreenshotShare* share = nullptr;
+  GifSharing* gifs = nullptr;  // GIF recording, export and upload
   Haptics* haptics = nullptr;
   LocalNotifications* notifications = nullptr;
   DeviceKeys* keys = nullptr;
@@ -81,7 +83,7 @@ struct Services {
   void requireComplete() const {
     const void* members[] = {time,  scenes,  routines, tweens,    physics,      prefs,         verifiedPrefs, resources,
                              trace, random,  audio,    analytics, localization, clock,         ads,           alerts,
-                             share, haptics, keys,     ui,        app,          notifications, gameServices};
+                             share, haptics, keys,     ui,        app,          notifications, gameServices,  gifs};
     for (const void* m : members) VX_ASSERT(m != nullptr, "every service is wired before the first scene");
   }
 

@@ -26,7 +26,7 @@ RenderSystem::RenderSystem(SceneManager& scenes, Time& time, Renderer* renderer)
 
 void RenderSystem::render() {
   advanceParticles(time_.deltaTime());
-  if (!renderer_) return;
+  if (!renderer_ || (drawWhen_ && !drawWhen_())) return;
   if (GameObject* cam = mainCamera_.get()) renderer_->camera().setPosition(cam->transform().position().xy());
   renderer_->beginFrame(background_);
   drawWorld(*renderer_);

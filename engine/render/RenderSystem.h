@@ -29,6 +29,9 @@ class RenderSystem : public FrameSystem {
   // Drawn after the world, in the order added.
   void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
   void setBackground(Color c) { background_ = c; }
+  // Draws only the frames this says yes to (headless runs that keep a few pictures); empty
+  // draws every frame.
+  void setDrawWhen(std::function<bool()> when) { drawWhen_ = std::move(when); }
   Color background() const { return background_; }
 
   void render() override;
@@ -54,6 +57,7 @@ class RenderSystem : public FrameSystem {
   Handle<GameObject> mainCamera_;
   Color background_ = Color::hex(0x1b1e33);
   std::vector<Overlay> overlays_;
+  std::function<bool()> drawWhen_;
   std::vector<Item> items_;
   std::vector<SpriteRenderer*> spriteScratch_;
   std::vector<ParticleSystem*> particleScratch_;

@@ -288,6 +288,12 @@ TextureRef Renderer::texture(std::string_view resourcePath) { return impl_->text
 
 Vec2 Renderer::textureSize(TextureRef texture) const { return impl_->textures->naturalSize(texture); }
 
+TextureRef Renderer::pixelTexture(int width, int height) { return impl_->textures->createPixels(width, height); }
+
+bool Renderer::setPixels(TextureRef texture, const uint8_t* rgba, int stride) {
+  return impl_->textures->setPixels(texture, rgba, stride);
+}
+
 void Renderer::drawQuad(TextureRef texture, const QuadDraw& q) {
   Impl& m = *impl_;
   float s = m.unitScale(q.space);

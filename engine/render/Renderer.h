@@ -95,6 +95,12 @@ class Renderer {
   TextureRef texture(std::string_view resourcePath);
   // Natural size of the art in pixels (an SVG's own width and height); (0, 0) for none.
   Vec2 textureSize(TextureRef texture) const;
+  // A texture whose RGBA8 pixels the caller sets (a recorded clip's frames); none when it
+  // cannot be made. Lives as long as the renderer.
+  TextureRef pixelTexture(int width, int height);
+  // Replaces all its pixels (rows `stride` bytes apart, top row first); false for a
+  // texture that is not a pixel texture.
+  bool setPixels(TextureRef texture, const uint8_t* rgba, int stride);
 
   // --- drawing ------------------------------------------------------------------------
   void drawQuad(TextureRef texture, const QuadDraw& quad);

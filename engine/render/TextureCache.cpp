@@ -79,6 +79,29 @@ bool TextureCache::load(Entry& entry, const std::filesystem::path& file) {
   return true;
 }
 
+TextureRef TextureCache::createPixels(int width, int height) {
+  if (width < 1 || height < 1 || width > kMaxRasterSide || height > kMaxRasterSide) return {};
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!t) {
+    logWarn(std::string("render: cannot make a pixel texture: ") + SDL_GetError());
+    return {};
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  Entry entry;
+  entry.natural = {static_cast<float>(width), static_cast<float>(height)};
+  entry.pixels = true;
+  entry.rasters.emplace_back(height, t);
+  entries_.push_back(std::move(entry));
+  return {static_cast<uint32_t>(entries_.size())};
+}
+
+bool TextureCache::setPixels(TextureRef ref, const uint8_t* rgba, int stride) {
+  if (!ref || ref.id > entries_.size() || !rgba) return false;
+  Entry& e = entries_[ref.id - 1];
+  if (!e.pixels) return false;
+  return SDL_UpdateTexture(e.rasters.front().second, nullptr, rgba, stride) == 0;
+}
+
 Vec2 TextureCache::naturalSize(TextureRef ref) const {
   if (!ref || ref.id > entries_.size()) return {};
   return entries_[ref.id - 1].natural;

@@ -31,10 +31,14 @@ class TextureCache {
   // The texture to draw `ref` at about this many pixels (the larger of the two fits).
   SDL_Texture* raster(TextureRef ref, float pixelWidth, float pixelHeight);
   int rasterCount() const { return rasterCount_; }
+  // A streaming RGBA8 texture the caller fills; none when it cannot be made.
+  TextureRef createPixels(int width, int height);
+  bool setPixels(TextureRef ref, const uint8_t* rgba, int stride);
 
  private:
   struct Entry {
-    std::string svg;  // empty for bitmaps
+    std::string svg;      // empty for bitmaps
+    bool pixels = false;  // a streaming texture filled by setPixels
     Vec2 natural;
     std::vector<std::pair<int, SDL_Texture*>> rasters;  // by height, ascending
   };

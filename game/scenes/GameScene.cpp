@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
+#include "engine/gifsharing/GifSharing.h"
 #include "engine/kit/CameraShake.h"
 #include "engine/kit/ObjectPool.h"
 #include "engine/physics/Collider2D.h"
@@ -22,6 +23,7 @@
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Gameplay/TouchController.h"
+#include "game/Monetisation/GifRecorderController.h"
 #include "game/Screens/GameplayUI.h"
 #include "game/Screens/SoundManager.h"
 #include "game/common/PlayView.h"
@@ -124,6 +126,8 @@ void buildGameScene(Scene& s) {
   bulletTime.shake = shake;
   addSpawnPoints(managerObject);
   buildPlayHud(s, gm, bulletTime);
+  // Records the attempt for the end panel's GIF, where the platform draws pictures.
+  s.createObject("GifRecorder").addComponent<GifRecorderController>().gifRecorder = s.services().gifs->recorder();
 
   // Shooting opens once the clocks have scaled in.
   gm.allowShooting = false;

@@ -5,6 +5,7 @@
 
 #include "game/scenes/PlayHud.h"
 #include "game/scenes/ConfirmDialog.h"
+#include "game/scenes/GifPanels.h"
 
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
@@ -256,6 +257,7 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
   Button& share = hud::roundButton(panel, "shareButton", {1, 0}, 130, {-40, 40}, pal::sky, "Sprites/UI/icon_share");
   share.onClick.subscribe([&ui] { ui.ShowShareUI(); });
   ui.shareButton = share;
+  buildGifShare(panel);
   panel.gameObject().setActive(false);
 }
 

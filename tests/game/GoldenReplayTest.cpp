@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x5e5858c28c884e28ull,  // turning barrels, a bounce and the star
-    0x30dd1a94c2ca127cull,  // bullet time, then a moving saw
-    0x9c7c2feef15a6245ull,  // the draggable barrel and the end panel
-    0xf63da4d50a60813aull,  // an Endless run
+    0x7d928d9964f4a661ull,  // turning barrels, a bounce and the star
+    0xeeaeb68c20f3a11cull,  // bullet time, then a moving saw
+    0x978f44661d6de309ull,  // the draggable barrel and the end panel
+    0x2ed4d83a6e571493ull,  // an Endless run
 };
 
 }  // namespace
