@@ -57,7 +57,10 @@ Routine EndPanelController::WaitToPlay() {
 
 void EndPanelController::PlayGifClip() {
   // Nothing was recorded (a run that draws nothing): no preview and nothing to export.
-  if (!gifClip) return;
+  if (!gifClip) {
+    show(shareHolder.get(), false);
+    return;
+  }
   if (engine::Button* b = shareButton.get()) b->gameObject().setActive(true);
   if (engine::ClipPlayer* player = clipPlayer.get()) {
     player->gameObject().setActive(true);

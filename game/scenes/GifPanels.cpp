@@ -18,9 +18,9 @@ namespace pal = hud::palette;
 namespace {
 
 // Below the end panel, centred: the preview on the left, the control on the right.
-constexpr Vec2 kAreaSize{760, 350};
-constexpr Vec2 kAreaAt{0, 215};  // from the panel's bottom edge, down
-constexpr Vec2 kPreviewSize{196, 348};
+constexpr Vec2 kAreaSize{760, 336};
+constexpr Vec2 kAreaAt{0, 195};  // from the panel's bottom edge, down
+constexpr Vec2 kPreviewSize{180, 320};
 
 UiAnimationState state(const char* name, float duration, Ease ease) {
   UiAnimationState st;
@@ -77,7 +77,7 @@ GifLoaderController& buildProgressPanel(RectTransform& parent) {
   description.setRaycastTarget(false);
   loader.descriptionText = description;
 
-  RectTransform& back = hud::box(root, "ProgressBack", {0.5f, 1}, {620, 44}, {0, -110});
+  RectTransform& back = hud::box(root, "ProgressBack", {0.5f, 1}, {620, 44}, {0, -125});
   back.gameObject().addComponent<Image>(std::string(), pal::steel).setRaycastTarget(false);
   RectTransform& fill = ui::element("progressImage", back);
   fill.stretch();
@@ -87,7 +87,7 @@ GifLoaderController& buildProgressPanel(RectTransform& parent) {
   bar.setFillAmount(0);
   bar.setRaycastTarget(false);
   loader.progressImage = bar;
-  Text& percent = hud::label(hud::box(root, "progressLabel", {0.5f, 1}, {620, 60}, {0, -40}), "", 36, pal::ink, true);
+  Text& percent = hud::label(hud::box(root, "progressLabel", {0.5f, 1}, {620, 60}, {0, -52}), "", 36, pal::ink, true);
   percent.setRaycastTarget(false);
   loader.progressLabel = percent;
   go.setActive(false);
