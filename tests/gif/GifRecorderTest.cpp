@@ -73,7 +73,7 @@ TEST(GifRecorder, ReusesItsRingUnlessAClipStillHoldsIt) {
 TEST(GifRecorder, ScalesAnyViewToItsSizeByAveraging) {
   GifRecorder r({.width = 2, .height = 1, .fps = 10, .seconds = 1});
   // 4 x 2 view: the left half 0 and 100, the right half 200 and 40 (per row).
-  std::vector<std::uint8_t> px(4 * 2 * 4, 255);
+  std::vector<std::uint8_t> px(32, 255);
   const std::uint8_t rows[2][4] = {{0, 0, 200, 200}, {100, 100, 40, 40}};
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x)

@@ -20,3 +20,6 @@ shot obstacles-portals-draggable --levels "$levels" --level 2 --at 2.2 --input "
 shot obstacles-darts-death-ray --levels "$levels" --level 3 --at 2.4
 printf '{"t":0.6,"tap":[2.5,-4.3]}\n{"t":1.6,"tap":[2.5,-4.3]}\n{"t":2.6,"tap":[2.5,-4.3]}\n' > "$data/endless.jsonl"
 shot endless-run --mode endless --seed 1 --at 3.2 --input "$data/endless.jsonl"
+# The end panel with the attempt's GIF looping under it (level 5 won by its solver's taps).
+printf '{"t":%s,"tap":[2.2,3.0]}\n' 0.425 0.558333 2.325 2.825 4.975 > "$data/win5.jsonl"
+shot hud-end-panel-gif --level 5 --at 8 --input "$data/win5.jsonl"
