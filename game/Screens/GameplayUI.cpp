@@ -289,7 +289,13 @@ void GameplayUI::MakeSceneCallbacks() {
   backToMenu_ = loadMenu;
   lastLevelDone_ = loadMenu;
   nextLevel_ = reloadActive;
-  retry_ = reloadActive;
+  // The same level again: cover, rebuild and uncover at the quick pace, no wait between.
+  retry_ = [s] {
+    SceneManager& scenes = *s->scenes;
+    VX_ASSERT(scenes.activeScene(), "the play scene is the active scene");
+    scenes.loadScene(scenes.activeScene()->name());
+    curtain().SetScreenStatus(TransitionScreenStatus::Close, {}, TransitionScreen::Pace::Quick);
+  };
 }
 
 void GameplayUI::PlayTransition(const std::function<void()>& load) {
@@ -347,7 +353,7 @@ void GameplayUI::HandleNextButton() {
 
 void GameplayUI::HandleRetryButton() {
   RestoreTimeScale();
-  PlayTransition(retry_);
+  curtain().SetScreenStatus(TransitionScreenStatus::Open, retry_, TransitionScreen::Pace::Quick);
 }
 
 // --- ads -------------------------------------------------------------------------------------

@@ -41,6 +41,8 @@ void TransitionScreen::awake() {
   animator = getComponent<engine::UiAnimation>();
   openHash = engine::UiAnimation::stateHash("Open");
   closeHash = engine::UiAnimation::stateHash("Close");
+  quickOpenHash = engine::UiAnimation::stateHash("QuickOpen");
+  quickCloseHash = engine::UiAnimation::stateHash("QuickClose");
   if (engine::UiAnimation* a = animator.get())
     endToken_ = a->onStateEnd.subscribe([this](std::string_view) { OnAnimationEnds(); });
 }
@@ -49,13 +51,16 @@ void TransitionScreen::onDestroy() {
   if (instance_.get() == this) instance_.reset();
 }
 
-void TransitionScreen::SetScreenStatus(TransitionScreenStatus status, std::function<void()> callback) {
+void TransitionScreen::SetScreenStatus(TransitionScreenStatus status, std::function<void()> callback, Pace pace) {
   onEndCallback = std::move(callback);
   if (engine::CanvasGroup* g = canvasGroup.get()) {
     g->setBlocksRaycasts(true);
     g->setInteractable(true);
   }
-  if (engine::UiAnimation* a = animator.get()) a->play(status == TransitionScreenStatus::Close ? closeHash : openHash);
+  const bool close = status == TransitionScreenStatus::Close;
+  const bool quick = pace == Pace::Quick;
+  if (engine::UiAnimation* a = animator.get())
+    a->play(close ? (quick ? quickCloseHash : closeHash) : (quick ? quickOpenHash : openHash));
 }
 
 bool TransitionScreen::IsCovering() const {
@@ -111,6 +116,14 @@ void TransitionScreen::Build(engine::GameObject& root) {
   close.alpha = 0.0f;
   anim.addState(open);
   anim.addState(close);
+  UiAnimationState quickOpen = open;
+  quickOpen.name = "QuickOpen";
+  quickOpen.duration = kQuickSeconds;
+  UiAnimationState quickClose = close;
+  quickClose.name = "QuickClose";
+  quickClose.duration = kQuickSeconds;
+  anim.addState(quickOpen);
+  anim.addState(quickClose);
   panel.addComponent<TransitionScreen>();
 }
 

@@ -23,9 +23,12 @@ enum class TransitionScreenStatus { Open = 0, Close = 1 };
 
 class TransitionScreen : public engine::Behaviour {
  public:
-  // Lengths of the curtain's two animations, in real seconds.
+  // Lengths of the curtain's two animations, in real seconds; a retry of the same level
+  // plays them quicker, so the level is back under the finger at once.
   static constexpr float kOpenSeconds = 0.35f;
   static constexpr float kCloseSeconds = 0.35f;
+  static constexpr float kQuickSeconds = 0.12f;
+  enum class Pace { Normal, Quick };
 
   static TransitionScreen* Instance() { return instance_.get(); }
 
@@ -34,9 +37,11 @@ class TransitionScreen : public engine::Behaviour {
   std::function<void()> onEndCallback;
   int openHash = 0;
   int closeHash = 0;
+  int quickOpenHash = 0;
+  int quickCloseHash = 0;
 
   // Replaces a callback still pending; the replaced one never runs.
-  void SetScreenStatus(TransitionScreenStatus status, std::function<void()> callback = {});
+  void SetScreenStatus(TransitionScreenStatus status, std::function<void()> callback = {}, Pace pace = Pace::Normal);
   // The end of either animation.
   void OnAnimationEnds();
   // True from a status change until the uncovering has ended: input waits meanwhile.

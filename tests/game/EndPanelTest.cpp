@@ -276,3 +276,33 @@ TEST(EndPanel, TheGemOfASolvedGemLevelFliesToTheCounter) {
   EXPECT_EQ(particles.InFlightCount(), 0);
   EXPECT_EQ(ui->gemsText->text(), "1");
 }
+
+TEST(EndPanel, ARetryIsPlayableWithinSixTenthsOfASecond) {
+  // From the retry tap (the end panel's or the top one's), the curtain covers, the level is
+  // rebuilt and uncovered at the quick pace, so a tap 0.6 s later fires the bullet.
+  struct Case {
+    const char* name;
+    std::vector<std::string> first;
+    double retryAt;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"top restart during play", {}, 0.6, "btnRetriTop"},
+      {"retry on the end panel", {tap(0.5, {1.5f, -3})}, 2.2, "btnRetryForStar"},
+  };
+  for (const Case& c : cases) {
+    Simulator sim;
+    sim.setLevels({levelRecord(1, shotThrough(-1, false))});
+    app::SimulateOptions o;
+    o.seconds = c.retryAt + 1.0;
+    std::vector<std::string> input = c.first;
+    input.push_back(click(c.retryAt, c.button));
+    input.push_back(tap(c.retryAt + 0.6, {1.5f, -3}));
+    SimRun r = sim.run(o, input);
+    ASSERT_EQ(r.scenes(), (std::vector<std::string>{"GameScene", "GameScene"})) << c.name;
+    int shotsAfter = 0;
+    for (const Json& s : r.events("sound"))
+      if (s["cue"] == "cannonShot" && s["t"].get<double>() > c.retryAt) ++shotsAfter;
+    EXPECT_EQ(shotsAfter, 1) << c.name;
+  }
+}

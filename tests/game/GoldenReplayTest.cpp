@@ -93,7 +93,7 @@ std::vector<Replay> replays() {
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
     0x55c84d2f22f11c12ull,  // turning barrels, a bounce and the star
-    0x42e1db99adaf9be0ull,  // bullet time, then a moving saw
+    0xecd6d704f9698806ull,  // bullet time, then a moving saw
     0x5434bd6868a429e2ull,  // the draggable barrel and the end panel
     0xe1ce2321c1e888fdull,  // an Endless run
 };
