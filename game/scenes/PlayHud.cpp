@@ -17,6 +17,7 @@
 #include "game/Barrels/SimpleRotation.h"
 #include "game/Gameplay/BulletTimeController.h"
 #include "game/Gameplay/GameManager.h"
+#include "game/Screens/ClearOfPlay.h"
 #include "game/Screens/ClockHandImage.h"
 #include "game/Screens/GameplayUI.h"
 #include "game/Screens/GemWarningController.h"
@@ -78,12 +79,15 @@ ObjectTemplate hintOverlay(const Handle<GameManager>& gm) {
     root.addComponent<TutorialItem>();
     root.addComponent<CanvasGroup>().setBlocksRaycasts(false);
     root.addComponent<HintUntilFirstShot>().gameManager = gm;
-    RectTransform& bubble = hud::box(rt, "TutorialBubble", {0.5f, 1}, {820, 170}, {0, -420});
+    // Off the clocks and their arrows: the bubble finds a free stretch of the view, the
+    // hand rides on its right end.
+    RectTransform& bubble = hud::box(rt, "TutorialBubble", {0.5f, 1}, {860, 170}, {0, -420});
     hud::panel(bubble);
+    bubble.gameObject().addComponent<ClearOfPlay>().ready = [gm] { return !gm || gm->allowShooting; };
     RectTransform& text = ui::element("TutorialText", bubble);
-    text.stretch(40, 20, 40, 30);
+    text.stretch(40, 20, 170, 30);
     hud::label(text, "Tutorial/Tap", 46);
-    hud::image(hud::box(rt, "TutorialHand", {0.5f, 1}, {180, 180}, {220, -600}), "Sprites/UI/hand");
+    hud::image(hud::box(bubble, "TutorialHand", {1, 0.5f}, {150, 150}, {-85, 10}), "Sprites/UI/hand");
   });
 }
 
@@ -192,6 +196,8 @@ void buildTimePanel(RectTransform& canvas, BulletTimeController& bulletTime) {
   bulletTime.littleClock = hand("LittleHand", "Sprites/UI/clock_hand_little", 60);
   RectTransform& text = hud::box(panel, "TimePanelText", {1, 0.5f}, {380, 110}, {-210, -4});
   hud::label(text, "Game/BulletTime", 56, pal::purple);
+  // Away from the clock being aimed at, each time it fades in.
+  panel.gameObject().addComponent<ClearOfPlay>().showsWith = group;
   bulletTime.timePanel = panel.gameObject();
 }
 

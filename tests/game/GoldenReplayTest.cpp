@@ -92,9 +92,9 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x55c84d2f22f11c12ull,  // turning barrels, a bounce and the star
-    0xecd6d704f9698806ull,  // bullet time, then a moving saw
-    0x5434bd6868a429e2ull,  // the draggable barrel and the end panel
+    0xec2e020f5531ca23ull,  // turning barrels, a bounce and the star
+    0xd27b500beab377c9ull,  // bullet time, then a moving saw
+    0xdb4ff09f8ad5c636ull,  // the draggable barrel and the end panel
     0xe1ce2321c1e888fdull,  // an Endless run
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "HudTestSupport.h"
+#include "PlaySession.h"
 #include "app/GameRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,11 +17,14 @@
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Barrels/ScaleTweener.h"
 #include "game/Economy/GemWallet.h"
 #include "game/Gameplay/BulletTimeController.h"
+#include "game/Gameplay/ClockController.h"
 #include "game/Gameplay/GameManager.h"
+#include "game/Screens/ClearOfPlay.h"
 #include "game/Screens/GameplayUI.h"
 #include "game/common/PlayView.h"
 
@@ -177,4 +181,49 @@ TEST(BulletTime, TheLastTryClosesTheHudStarAndLosesTheScoreStar) {
   EXPECT_EQ(run.gm().getGameState(), game::GameState::LevelCompleted);
   EXPECT_FALSE(ui.scoreStars[0]->gameObject().activeSelf());
   EXPECT_TRUE(ui.scoreStars[1]->gameObject().activeSelf());
+}
+
+TEST(Tutorial, TheHintBubbleSitsClearOfTheClocks) {
+  // Clocks low, high or in the middle: the bubble takes the tallest free stretch between
+  // the HUD and the floor, never over a clock.
+  struct Case {
+    float shooterY, targetY;
+  };
+  for (const Case& c : {Case{-2, 2}, Case{-4, 3.5f}, Case{-3.5f, -1}}) {
+    SCOPED_TRACE(c.targetY);
+    PlaySession s(
+        {levelRecord(1, {{.type = 0, .pos = {0, c.shooterY}, .shooting = true}, {.type = 0, .pos = {0, c.targetY}}})});
+    s.load();
+    s.runFor(0.8);
+    engine::GameObject* bubble = s.scene().find("TutorialBubble");
+    ASSERT_TRUE(bubble);
+    const engine::RectF box = bubble->getComponent<engine::RectTransform>()->canvasRect();
+    std::vector<game::ClockController*> clocks;
+    s.scene().findObjectsOfType(clocks);
+    ASSERT_EQ(clocks.size(), 2u);
+    for (game::ClockController* clock : clocks) {
+      // The clock's canvas span, its turning arrow included (about 1.3 units across).
+      const float y = (5 - clock->transform().position().y) * 192;
+      EXPECT_TRUE(box.y > y + 0.65f * 192 || box.y + box.h < y - 0.65f * 192)
+          << "bubble " << box.y << ".." << box.y + box.h << ", clock at " << y;
+    }
+  }
+}
+
+TEST(Tutorial, TheClearStretchIsTheTallestFreeOne) {
+  struct Case {
+    std::vector<engine::Vec2> blocked;
+    float centre;
+  };
+  const Case cases[] = {
+      {{}, 1000},                          // nothing in the way: the band's middle
+      {{{400, 900}}, 1350},                // the free part below
+      {{{1500, 1300}, {600, 200}}, 950},   // between two, given in any order
+      {{{0, 2000}}, 1000},                 // all blocked: the middle
+      {{{700, 1200}, {900, 1000}}, 1500},  // nested spans
+  };
+  for (const Case& c : cases) {
+    std::vector<engine::Vec2> blocked = c.blocked;
+    EXPECT_FLOAT_EQ(game::clearCentre(200, 1800, blocked), c.centre);
+  }
 }
