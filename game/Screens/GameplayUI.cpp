@@ -18,6 +18,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/Barrels/ParticleController.h"
 #include "game/Barrels/ScaleTweener.h"
@@ -246,6 +247,25 @@ Routine GameplayUI::DelayAnimation() {
       show(btnRetryForStar, true);
     }
   }
+  if (GameManager::gameMode == GameMode::Endless)
+    for (const Handle<GameObject>& art : levelStarsArt) show(art, false);
+  LayOutEndButtons();
+}
+
+void GameplayUI::LayOutEndButtons() {
+  constexpr float kSide = 215;
+  const Handle<Button> left[] = {btnRetry, btnRetryForStar}, right[] = {btnNext, btnRetryLastShoot};
+  auto shown = [](const Handle<Button>& b) { return b && b->gameObject().activeSelf(); };
+  int count = 0;
+  for (const auto& b : left) count += shown(b);
+  for (const auto& b : right) count += shown(b);
+  auto put = [&](const Handle<Button>& b, float x) {
+    if (!b) return;
+    auto* rt = b->gameObject().getComponent<RectTransform>();
+    if (rt) rt->setAnchoredPosition({count == 1 ? 0 : x, rt->anchoredPosition().y});
+  };
+  for (const auto& b : left) put(b, -kSide);
+  for (const auto& b : right) put(b, kSide);
 }
 
 void GameplayUI::ShowStar(size_t index) {

@@ -61,6 +61,9 @@ class GameplayUI : public engine::Behaviour {
   engine::Handle<engine::Text> txtLevelCaption;
   engine::Handle<engine::Text> txtBestScore;
   engine::Handle<engine::Text> txtEndlessResult;
+  // The level's star slots and their marks: they mean nothing in Endless, where the score
+  // takes their place.
+  std::vector<engine::Handle<engine::GameObject>> levelStarsArt;
   engine::Handle<engine::Text> bulletTimeTrysText;
   engine::Handle<ScaleTweener> bulletTimeStarImg;
   engine::Handle<ScaleTweener> scenarioStarImg;
@@ -107,6 +110,8 @@ class GameplayUI : public engine::Behaviour {
   // The credited gem flies to the counter, whose text takes it on arrival.
   void FlyCreditedGem(engine::Vec3 pickedUpAt);
   void ShowStar(size_t index);
+  // One end button sits in the middle of the panel; two share it left and right.
+  void LayOutEndButtons();
   // Covers the screen, runs `load`, uncovers; without a curtain `load` runs at once.
   void PlayTransition(const std::function<void()>& load);
   void MakeSceneCallbacks();

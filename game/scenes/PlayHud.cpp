@@ -228,7 +228,10 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
     hud::image(star, kStar);
     ui.scoreStars[s.index] = popper(star.gameObject());
     star.gameObject().setActive(false);
-    hud::image(hud::box(panel, "StarMark" + std::to_string(s.index), {0.5f, 0}, {70, 70}, {s.x, 310}), s.mark);
+    RectTransform& mark = hud::box(panel, "StarMark" + std::to_string(s.index), {0.5f, 0}, {70, 70}, {s.x, 310});
+    hud::image(mark, s.mark);
+    ui.levelStarsArt.push_back(slot.gameObject());
+    ui.levelStarsArt.push_back(mark.gameObject());
   }
 
   auto wide = [&](const char* name, float x, float y, Color tint, const char* icon, const char* term,
@@ -246,8 +249,9 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
   ui.btnRetryLastShoot = wide("btnRetryLastShoot", 215, 110, pal::purple, "Sprites/UI/icon_ad", "Game/RetryWithAd",
                               &GameplayUI::ShowRewardedAd);
 
+  // Where the level's stars would be: Endless has only its score.
   Text& result =
-      hud::label(hud::box(panel, "txtEndlessResult", {0.5f, 0}, {820, 70}, {0, 400}), "", 46, pal::ink, true);
+      hud::label(hud::box(panel, "txtEndlessResult", {0.5f, 0}, {820, 140}, {0, 220}), "", 60, pal::ink, true);
   result.gameObject().setActive(false);
   ui.txtEndlessResult = result;
 

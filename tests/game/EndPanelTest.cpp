@@ -306,3 +306,58 @@ TEST(EndPanel, ARetryIsPlayableWithinSixTenthsOfASecond) {
     EXPECT_EQ(shotsAfter, 1) << c.name;
   }
 }
+
+TEST(EndPanel, OneButtonSitsInTheMiddleTwoShareThePanel) {
+  struct Case {
+    const char* name;
+    std::vector<Obj> level;  // empty: Endless
+    std::vector<std::string> input;
+    std::vector<std::pair<std::string, float>> buttonsAtX;  // active end buttons, canvas x
+    bool levelStars;
+  };
+  const Case cases[] = {
+      {"a win offers retry and next",
+       shotThrough(-1, false),
+       {tap(0.5, {1.5f, -3})},
+       {{"btnRetryForStar", 325}, {"btnNext", 755}},
+       true},
+      // Missing the clock at the top: the bullet flies off and the attempt fails.
+      {"a failure offers retry alone",
+       {{.type = 0, .pos = {0, -2}, .shooting = true, .dir = 0}},
+       {tap(0.5, {1.5f, -3})},
+       {{"btnRetry", 540}},
+       true},
+      // Three shots up the first clocks, then three at the wrong moment: over at about 4.6 s.
+      {"endless has its score, no level stars",
+       {},
+       {tap(0.6, {2.5f, -4.3f}), tap(1.6, {2.5f, -4.3f}), tap(2.6, {2.5f, -4.3f}), tap(3.6, {0, 0}), tap(4.2, {0, 0}),
+        tap(4.8, {0, 0})},
+       {{"btnRetry", 540}},
+       false},
+  };
+  for (const Case& c : cases) {
+    Simulator sim;
+    app::SimulateOptions o;
+    if (c.level.empty()) {
+      o.mode = "endless";
+    } else {
+      sim.setLevels({levelRecord(1, c.level)});
+    }
+    o.seconds = 7;
+    o.dumpAt = {6.9};
+    SimRun r = sim.run(o, c.input);
+    const std::vector<Json> dumps = r.events("dump");
+    ASSERT_EQ(dumps.size(), 1u) << c.name;
+    std::vector<std::pair<std::string, float>> buttons;
+    bool stars = false;
+    for (const Json& obj : dumps[0]["objects"]) {
+      const std::string n = obj["name"];
+      if (!obj["active"]) continue;
+      if (n == "btnRetry" || n == "btnRetryForStar" || n == "btnNext" || n == "btnRetryLastShoot")
+        buttons.emplace_back(n, obj["position"][0].get<float>());
+      stars |= n.rfind("StarSlot", 0) == 0;
+    }
+    EXPECT_EQ(buttons, c.buttonsAtX) << c.name;
+    EXPECT_EQ(stars, c.levelStars) << c.name;
+  }
+}

@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0xec2e020f5531ca23ull,  // turning barrels, a bounce and the star
-    0xd27b500beab377c9ull,  // bullet time, then a moving saw
-    0xdb4ff09f8ad5c636ull,  // the draggable barrel and the end panel
-    0xe1ce2321c1e888fdull,  // an Endless run
+    0x780ca34dce17ec2eull,  // turning barrels, a bounce and the star
+    0x194dc55099baf8f6ull,  // bullet time, then a moving saw
+    0xda975f3633350850ull,  // the draggable barrel and the end panel
+    0xda4395d71e007e62ull,  // an Endless run
 };
 
 }  // namespace
