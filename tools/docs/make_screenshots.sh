@@ -23,3 +23,11 @@ shot endless-run --mode endless --seed 1 --at 3.2 --input "$data/endless.jsonl"
 # The end panel with the attempt's GIF looping under it (level 5 won by its solver's taps).
 printf '{"t":%s,"tap":[2.2,3.0]}\n' 0.425 0.558333 2.325 2.825 4.975 > "$data/win5.jsonl"
 shot hud-end-panel-gif --level 5 --at 8 --input "$data/win5.jsonl"
+# A failed attempt: Retry alone, in the middle of the panel.
+printf '{"t":0.425,"tap":[0,0]}\n{"t":1.0,"tap":[0,0]}\n' > "$data/fail5.jsonl"
+shot hud-fail-panel --level 5 --at 3.5 --input "$data/fail5.jsonl"
+# The end of an Endless run: its score where the level's stars would be.
+printf '{"t":0.6,"tap":[2.5,-4.3]}\n{"t":1.6,"tap":[2.5,-4.3]}\n{"t":2.6,"tap":[2.5,-4.3]}\n{"t":3.6,"tap":[0,0]}\n{"t":4.2,"tap":[0,0]}\n{"t":4.8,"tap":[0,0]}\n' > "$data/endless-end.jsonl"
+shot endless-end-panel --mode endless --seed 1 --at 9 --input "$data/endless-end.jsonl"
+# Level 1's hint, clear of the clocks.
+shot hud-hint --level 1 --at 0.5
