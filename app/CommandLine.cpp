@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+
 #include <CLI/CLI.hpp>
 #include <limits>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "app/Version.h"
 #include "app/Window.h"
 #include "engine/core/Log.h"
+#include "engine/text/Localization.h"
 
 namespace app {
 
@@ -222,6 +225,18 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
     common.now = parseLocalDateTime(nowText);
     if (!common.now) {
       err << "vantorix: --now: not a date and time of the form YYYY-MM-DDTHH:MM:SS: " << nowText << '\n';
+      return 2;
+    }
+  }
+  // An unknown language is refused here, not quietly played in English.
+  if (!common.lang.empty()) {
+    engine::Localization table;
+    table.loadFile(shippedResourceRoot() / "Localization" / "Translations.csv");
+    const std::vector<std::string> known = table.languages();
+    if (std::find(known.begin(), known.end(), common.lang) == known.end()) {
+      std::string list;
+      for (const std::string& code : known) list += (list.empty() ? "" : ", ") + code;
+      err << "vantorix: --lang: no language \"" << common.lang << "\" (there are " << list << ")\n";
       return 2;
     }
   }

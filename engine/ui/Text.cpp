@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Services.h"
 #include "engine/text/Localization.h"
 
@@ -43,35 +46,62 @@ void Text::onDisable() { listen(false); }
 void Text::onDestroy() { listen(false); }
 
 float Text::fittingSize(Renderer& renderer, RectF rect) {
-  if (!shrink_ || minSize_ >= size_) return size_;
+  if (!shrink_ || minSize_ >= size_) {
+    wrapped_ = wrap_;
+    return size_;
+  }
   if (fittedText_ == text_ && fittedBox_ == Vec2{rect.w, rect.h} && fittedSize_ > 0) return fittedSize_;
   TextStyle style;
   style.weight = weight_;
-  style.wrapWidth = wrap_ ? rect.w : 0;
   auto fits = [&](float s) {
     style.size = s;
     Vec2 m = renderer.measureText(text_, style);
     return m.x <= rect.w + 0.5f && m.y <= rect.h + 0.5f;
   };
-  float best = minSize_;
-  if (fits(size_)) {
-    best = size_;
-  } else {
-    // Whole pixel sizes, by halving the range.
-    int lo = static_cast<int>(minSize_), hi = static_cast<int>(size_);
-    while (lo < hi) {
-      int mid = (lo + hi + 1) / 2;
+  // The largest whole size from `lo` to size_ that fits, or none.
+  auto largest = [&](float lo) -> float {
+    if (fits(size_)) return size_;
+    int a = static_cast<int>(std::ceil(lo)), b = static_cast<int>(size_);
+    if (a > b || !fits(static_cast<float>(a))) return 0;
+    while (a < b) {
+      int mid = (a + b + 1) / 2;
       if (fits(static_cast<float>(mid)))
-        lo = mid;
+        a = mid;
       else
-        hi = mid - 1;
+        b = mid - 1;
     }
-    best = static_cast<float>(lo);
+    return static_cast<float>(a);
+  };
+  float best = 0;
+  if (wrap_ && oneLineFirst_) {
+    style.wrapWidth = 0;
+    best = largest(std::max(minSize_, std::min(size_, std::max(size_ * kReadableShare, kReadableSize))));
+    wrapped_ = best <= 0;
+  } else {
+    wrapped_ = wrap_;
+  }
+  if (best <= 0) {
+    style.wrapWidth = wrap_ ? rect.w : 0;
+    best = largest(minSize_);
+    if (best <= 0) best = minSize_;
   }
   fittedText_ = text_;
   fittedBox_ = {rect.w, rect.h};
   fittedSize_ = best;
   return best;
+}
+
+Text::Fit Text::fit(Renderer& renderer, RectF rect) {
+  Fit f;
+  f.size = fittingSize(renderer, rect);
+  TextStyle style;
+  style.size = f.size;
+  style.weight = weight_;
+  style.wrapWidth = wrapped_ ? rect.w : 0;
+  f.box = text_.empty() ? Vec2{} : renderer.measureText(text_, style);
+  f.overflows = f.box.x > rect.w + 0.5f || f.box.y > rect.h + 0.5f;
+  f.tooSmall = !text_.empty() && f.size < std::min(size_, std::max(size_ * kReadableShare, kReadableSize)) - 0.5f;
+  return f;
 }
 
 void Text::draw(Renderer& renderer, RectF rect, float alpha) {
@@ -82,7 +112,7 @@ void Text::draw(Renderer& renderer, RectF rect, float alpha) {
   style.weight = weight_;
   style.color = c;
   style.align = align_;
-  style.wrapWidth = wrap_ ? rect.w : 0;
+  style.wrapWidth = wrapped_ ? rect.w : 0;
   drawnSize_ = style.size;
   Vec2 box = renderer.measureText(text_, style);
   float x = align_ == TextAlign::Left ? rect.x : align_ == TextAlign::Right ? rect.x + rect.w : rect.x + rect.w * 0.5f;

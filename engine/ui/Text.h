@@ -42,10 +42,27 @@ class Text final : public Graphic {
   void setVerticalAlign(VerticalAlign v) { valign_ = v; }
   bool wrap() const { return wrap_; }
   void setWrap(bool on) { wrap_ = on; }
+  // With wrap and shrinkToFit: one line, shrunk, while it stays readable (a button's word);
+  // two or more lines only past that.
+  void setOneLineFirst(bool on) { oneLineFirst_ = on; }
   FontWeight weight() const { return weight_; }
   void setWeight(FontWeight w) { weight_ = w; }
   // The size used by the last draw.
   float drawnSize() const { return drawnSize_; }
+
+  // How the text sits in `rect` as it would be drawn: the size it takes (shrunk to fit when
+  // it may), the box it then fills, and whether that is a fault: the box runs past the
+  // rect, or the text had to shrink below kReadableShare of its size (or kReadableSize).
+  struct Fit {
+    float size = 0;
+    Vec2 box;
+    bool overflows = false;
+    bool tooSmall = false;
+    bool ok() const { return !overflows && !tooSmall; }
+  };
+  static constexpr float kReadableShare = 0.6f;
+  static constexpr float kReadableSize = 24;
+  Fit fit(Renderer& renderer, RectF rect);
 
   void onEnable() override;
   void onDisable() override;
@@ -66,6 +83,8 @@ class Text final : public Graphic {
   TextAlign align_ = TextAlign::Center;
   VerticalAlign valign_ = VerticalAlign::Middle;
   bool wrap_ = true;
+  bool oneLineFirst_ = false;
+  bool wrapped_ = true;  // whether the fitted size was found with lines wrapped
   FontWeight weight_ = FontWeight::Regular;
   float drawnSize_ = 0;
   int listener_ = 0;

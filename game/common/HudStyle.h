@@ -101,9 +101,10 @@ inline engine::Button& button(engine::RectTransform& parent, std::string name, e
     float left = icon ? 24 + iconSize + 8 : 24;
     engine::RectTransform& textRt = engine::ui::element("Label", rt);
     textRt.stretch(left, 8, 24, 16);
-    // One line that shrinks to fit: longer languages must not push the word off the button.
+    // Shrinks to fit, on two lines where one would be too small to read: longer
+    // languages must not push the words off the button.
     engine::Text& text = label(textRt, term, size.y * 0.36f, textColor);
-    text.setWrap(false);
+    text.setOneLineFirst(true);
     text.setRaycastTarget(false);
   }
   return b;

@@ -18,8 +18,8 @@ namespace pal = hud::palette;
 namespace {
 
 constexpr float kRowWidth = 860;
-constexpr float kTextLeft = 190;  // right of the badge
-constexpr float kTextWidth = kRowWidth - kTextLeft - 30;
+constexpr float kTextLeft = 180;  // right of the badge
+constexpr float kTextWidth = kRowWidth - kTextLeft - 24;
 
 struct Panel {
   GameObject* root;

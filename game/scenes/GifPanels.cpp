@@ -117,7 +117,7 @@ EndPanelController& buildGifShare(RectTransform& panel) {
   controller.clipPlayer = clip;
   player.gameObject().setActive(false);
 
-  Button& exportGif = hud::button(holder, "btnExportGif", {0.5f, 0.5f}, {380, 150}, {160, 0}, pal::sky,
+  Button& exportGif = hud::button(holder, "btnExportGif", {0.5f, 0.5f}, {420, 150}, {170, 0}, pal::sky,
                                   "Sprites/UI/icon_gif", "Game/ExportGif");
   Handle<EndPanelController> h(controller);
   exportGif.onClick.subscribe([h] {

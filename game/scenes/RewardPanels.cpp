@@ -147,7 +147,8 @@ void buildFreeGemOffer(RectTransform& canvas, Button& button) {
   bottle.getComponent<Image>()->setRaycastTarget(false);
   bottle.setActive(false);
   manager.bottle = bottle;
-  Text& status = hud::label(hud::box(rt, "txtRewards", {0.5f, 1}, {300, 56}, {0, 36}), "", 36, pal::cream, true);
+  // Wider than the button: the longer languages need the room.
+  Text& status = hud::label(hud::box(rt, "txtRewards", {0.5f, 1}, {480, 56}, {0, 36}), "", 36, pal::cream, true);
   status.setRaycastTarget(false);
   manager.txtRewards = status;
 

@@ -101,6 +101,9 @@ TEST(CommandLineErrors, EachEndsAtOnceWithOneLineAndItsExitCode) {
       {with({"simulate", "--seed", "-5"}), 2, {"--seed: -5 is not a whole number"}},
       {with({"simulate", "--seed", "0x10"}), 2, {"--seed: 0x10 is not"}},
       {with({"simulate", "--fps", "0x3c"}), 2, {"--fps: 0x3c is not a whole number from 1 to 1000"}},
+      // A language the game does not have is not quietly English.
+      {with({"simulate", "--lang", "fr"}), 2, {"--lang: no language \"fr\"", "en, es, xx"}},
+      {with({"--lang", "EN"}), 2, {"--lang: no language \"EN\""}},
       // Empty names would quietly mean "the default".
       {{"simulate", "--data-dir", ""}, 2, {"--data-dir: must not be empty"}},
       {{"--data-dir", "", "--quit-after", "0"}, 2, {"--data-dir: must not be empty"}},

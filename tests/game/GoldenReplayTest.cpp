@@ -92,10 +92,10 @@ std::vector<Replay> replays() {
 
 // The hashes, in the order of replays().
 constexpr uint64_t kGolden[] = {
-    0x780ca34dce17ec2eull,  // turning barrels, a bounce and the star
-    0x194dc55099baf8f6ull,  // bullet time, then a moving saw
-    0xda975f3633350850ull,  // the draggable barrel and the end panel
-    0xda4395d71e007e62ull,  // an Endless run
+    0x2820aeadd6db07ebull,  // turning barrels, a bounce and the star
+    0x048ebf52a9705582ull,  // bullet time, then a moving saw
+    0x167fd29556e52d6bull,  // the draggable barrel and the end panel
+    0x0796ef168ae387a9ull,  // an Endless run
 };
 
 }  // namespace
