@@ -9,6 +9,7 @@
 #include "engine/ui/UiAnimation.h"
 #include "game/Economy/UIButtonPageEnabler.h"
 #include "game/Economy/UIStorePageController.h"
+#include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
 
 namespace game {
@@ -32,6 +33,11 @@ void UIStoreController::start() {
 }
 
 void UIStoreController::onEnable() {
+  // A question left open when the store went away is not asked again: a purchase needs a
+  // yes to the question the player is looking at, not a tap on a store shown anew.
+  if (GemWarningController* dialog = dialogController.get()) dialog->gameObject().setActive(false);
+  // A reveal cut short by hiding the store ends now: its animation stopped with it.
+  if (GameObject* panel = bfdPanel.get(); panel && panel->activeSelf()) OnBFDEnds();
   // Trail previews are objects of their own that stop with the page; make them anew.
   UIStorePageController* open = currentOpenedPage.get();
   if (open && open->itemType == eItemStoreType::Trail) open->OnPageEnable();

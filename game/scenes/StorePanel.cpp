@@ -20,6 +20,7 @@
 #include "game/Economy/UIStorePageController.h"
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Screens/GemWarningController.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
 #include "game/common/HudStyle.h"
@@ -129,6 +130,10 @@ void reveal(RectTransform& parent, UIStoreController& store) {
   anim.onStateEnd.subscribe([s](std::string_view state) {
     if (state == "Open" && s) s->OnBFDEnds();
   });
+  // The back key ends the reveal at once.
+  root.gameObject().addComponent<ModalWindow>().onBack = [s] {
+    if (s) s->OnBFDEnds();
+  };
   RectTransform& box = hud::box(root, "BfdBox", {0.5f, 0.5f}, {820, 900});
   hud::panel(box);
   hud::label(hud::box(box, "BfdTitle", {0.5f, 0}, {740, 90}, {0, 110}), "Store/NewCharacter", 64, pal::purple);
