@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiAnimation.h"
 #include "game/Economy/GemsCounter.h"
 #include "game/Economy/StoreItems.h"
@@ -209,6 +210,15 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
       .onClick.subscribe([s] {
         if (s) s->TurnRight();
       });
+
+  // Over the foot of the page, above the arrows; it lets taps through to the slots.
+  RectTransform& warning = hud::box(box, "gemWarning", {0.5f, 1}, {640, 100}, {0, -250});
+  hud::panel(warning);
+  hud::label(hud::box(warning, "gemWarningText", {0.5f, 0.5f}, {600, 70}, {0, -2}), "Store/NotEnoughGems", 44,
+             pal::red);
+  warning.gameObject().addComponent<CanvasGroup>().setBlocksRaycasts(false);
+  store.gemWarning = warning.gameObject();
+  warning.gameObject().setActive(false);
 
   reveal(root, store);
   store.dialogController = scenes::buildConfirmDialog(root, "purchaseDialog", "Sprites/UI/icon_check");
