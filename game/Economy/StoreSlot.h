@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "engine/render/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/Color.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/routines/Routine.h"
 #include "engine/tween/Tween.h"

@@ -123,11 +123,11 @@ void UIStoreController::ShowTooFewGems() {
       group->setAlpha(t < kWarningFadeFrom ? 1.0f : (1 - t) / (1 - kWarningFadeFrom));
   };
   fade(0);
-  warningFade_ = tween::valueTo(*warning, 0, 1, fade,
-                                {.duration = kWarningSeconds, .ease = Ease::Linear, .useRealTime = true,
-                                 .onComplete = [shown] {
-                                   if (GameObject* go = shown.get()) go->setActive(false);
-                                 }});
+  warningFade_ =
+      tween::valueTo(*warning, 0, 1, fade,
+                     {.duration = kWarningSeconds, .ease = Ease::Linear, .useRealTime = true, .onComplete = [shown] {
+                        if (GameObject* go = shown.get()) go->setActive(false);
+                      }});
 }
 
 }  // namespace game

@@ -95,8 +95,8 @@ GameObject& settingsPanel(RectTransform& canvas, LevelSelectionUI& menu) {
 
   hud::label(hud::box(box, "LanguageLabel", {0.5f, 0}, {760, 90}, {0, 770}), "Settings/Language", 52, pal::ink);
   // The chosen language keeps its colour (it only stops taking taps) and wears a check.
-  auto language = [&](const char* name, const char* mark, float x, Color tint, const char* term,
-                      Handle<Button>& button, Handle<GameObject>& check) {
+  auto language = [&](const char* name, const char* mark, float x, Color tint, const char* term, Handle<Button>& button,
+                      Handle<GameObject>& check) {
     Button& b = hud::button(box, name, {0.5f, 0}, {360, 140}, {x, 900}, tint, nullptr, term);
     b.tints.disabled = Color::white();
     RectTransform& badge = hud::box(*b.getComponent<RectTransform>(), mark, {1, 0}, {76, 76}, {-14, 14});

@@ -64,8 +64,17 @@ TEST(BackKey, AnswersTheTopModalOfTheMenuFirst) {
        false,
        false,
        30},
-      {"then the store closes", {{"GEMS", 30}}, false, {"btnStore", "StoreSlot_1"}, {}, 2, {}, {"storeUI"}, false,
-       false, 30},
+      {"then the store closes",
+       {{"GEMS", 30}},
+       false,
+       {"btnStore", "StoreSlot_1"},
+       {},
+       2,
+       {},
+       {"storeUI"},
+       false,
+       false,
+       30},
       {"character reveal ends",
        {{"GEMS", 10}},
        false,
@@ -170,8 +179,8 @@ TEST(BackKey, BackThenReopenedStoreBuysNothing) {
   o.level = 0;
   o.seconds = 3.5;
   o.dumpAt = {3.4};
-  SimRun r = sim.run(o, {click(0.3, "btnStore"), click(0.8, "StoreSlot_1"), key(1.3), key(1.8),
-                         click(2.3, "btnStore"), click(2.8, "acceptButton")});
+  SimRun r = sim.run(o, {click(0.3, "btnStore"), click(0.8, "StoreSlot_1"), key(1.3), key(1.8), click(2.3, "btnStore"),
+                         click(2.8, "acceptButton")});
   EXPECT_EQ(r.prefInt("GEMS"), 30);
   EXPECT_EQ(r.prefInt("Char_1", -1), -1) << "bought without a yes";
   EXPECT_EQ(r.soundCount("cashSound"), 0);
