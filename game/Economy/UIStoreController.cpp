@@ -100,10 +100,6 @@ void UIStoreController::OnBFDEnds() {
   if (UIStorePageController* page = currentOpenedPage.get()) page->ChangePage();
 }
 
-}  // namespace game
-
-namespace game {
-
 namespace {
 // Long enough to read three words, then a quick fade.
 constexpr float kWarningSeconds = 1.6f;
