@@ -1,5 +1,7 @@
 #include "game/Economy/StoreSlot.h"
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -11,8 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimation.h"
+#include "game/Economy/UIStoreController.h"
 #include "game/Economy/UIStorePageController.h"
 #include "game/Gameplay/BulletTrailController.h"
+#include "game/common/HudStyle.h"
 
 namespace game {
 
@@ -35,8 +39,55 @@ void StoreSlot::OnBuyButton() {
         verified->setInt(BulletTrailController::BULLETTRAIL, itemIndex);
     page->Equip(itemIndex);
   } else if (page) {
+    // The question is asked only of a balance that can pay; a tap it cannot pay for still
+    // answers, silently, with the price.
     page->OnBuyItem(itemIndex);
+    if (!page->CanAfford()) {
+      ShakePrice();
+      if (UIStoreController* store = page->storeController.get()) store->ShowTooFewGems();
+    }
   }
+}
+
+namespace {
+// Three swings that die out in under half a second, in real time like the rest of the menu.
+constexpr float kShakeSeconds = 0.45f;
+constexpr float kShakeSwings = 3;
+constexpr float kShakeAmplitude = 18;  // canvas pixels
+}  // namespace
+
+void StoreSlot::ShakePrice() {
+  GameObject* info = purchaseInfo.get();
+  auto* rt = info ? info->getComponent<RectTransform>() : nullptr;
+  if (!rt || !info->activeInHierarchy()) return;
+  if (!priceHome_) {
+    priceHome_ = rt->anchoredPosition();
+    if (Text* price = purchaseAmmount.get()) priceColor_ = price->color();
+  }
+  tween::stop(*info, shake_);
+  Handle<StoreSlot> self(this);
+  shake_ = tween::valueTo(
+      *info, 0, 1,
+      [self](float t) {
+        StoreSlot* slot = self.get();
+        if (!slot) return;
+        const float x = kShakeAmplitude * std::sin(t * kShakeSwings * 2 * std::numbers::pi_v<float>) * (1 - t);
+        if (GameObject* tag = slot->purchaseInfo.get())
+          tag->getComponent<RectTransform>()->setAnchoredPosition({slot->priceHome_->x + x, slot->priceHome_->y});
+        if (Text* price = slot->purchaseAmmount.get()) price->setColor(hud::palette::red);
+      },
+      {.duration = kShakeSeconds, .ease = Ease::Linear, .useRealTime = true, .onComplete = [self] {
+         if (StoreSlot* slot = self.get()) slot->RestorePrice();
+       }});
+}
+
+// A shake cut short by hiding the store must not leave the tag askew or red.
+void StoreSlot::onDisable() { RestorePrice(); }
+
+void StoreSlot::RestorePrice() {
+  if (!priceHome_) return;
+  if (GameObject* info = purchaseInfo.get()) info->getComponent<RectTransform>()->setAnchoredPosition(*priceHome_);
+  if (Text* price = purchaseAmmount.get()) price->setColor(priceColor_);
 }
 
 void StoreSlot::OnWillAppear(int index, int totalItems, const std::string& imageSprite,

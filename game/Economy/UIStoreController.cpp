@@ -4,11 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAnimation.h"
 #include "game/Economy/UIButtonPageEnabler.h"
 #include "game/Economy/UIStorePageController.h"
+#include "game/Screens/GemWarningController.h"
 #include "game/Screens/SoundManager.h"
 
 namespace game {
@@ -32,6 +34,12 @@ void UIStoreController::start() {
 }
 
 void UIStoreController::onEnable() {
+  // A question left open when the store went away is not asked again: a purchase needs a
+  // yes to the question the player is looking at, not a tap on a store shown anew.
+  if (GemWarningController* dialog = dialogController.get()) dialog->gameObject().setActive(false);
+  // A reveal cut short by hiding the store ends now: its animation stopped with it.
+  if (GameObject* panel = bfdPanel.get(); panel && panel->activeSelf()) OnBFDEnds();
+  if (GameObject* warning = gemWarning.get()) warning->setActive(false);
   // Trail previews are objects of their own that stop with the page; make them anew.
   UIStorePageController* open = currentOpenedPage.get();
   if (open && open->itemType == eItemStoreType::Trail) open->OnPageEnable();
@@ -90,6 +98,32 @@ void UIStoreController::EnableCharacterBFD(int characterIndex) {
 void UIStoreController::OnBFDEnds() {
   if (GameObject* panel = bfdPanel.get()) panel->setActive(false);
   if (UIStorePageController* page = currentOpenedPage.get()) page->ChangePage();
+}
+
+namespace {
+// Long enough to read three words, then a quick fade.
+constexpr float kWarningSeconds = 1.6f;
+constexpr float kWarningFadeFrom = 0.75f;  // of the time
+}  // namespace
+
+void UIStoreController::ShowTooFewGems() {
+  GameObject* warning = gemWarning.get();
+  if (!warning) return;
+  warning->setActive(true);
+  tween::stop(*warning, warningFade_);
+  Handle<GameObject> shown(warning);
+  auto fade = [shown](float t) {
+    GameObject* go = shown.get();
+    if (!go) return;
+    if (auto* group = go->getComponent<CanvasGroup>())
+      group->setAlpha(t < kWarningFadeFrom ? 1.0f : (1 - t) / (1 - kWarningFadeFrom));
+  };
+  fade(0);
+  warningFade_ =
+      tween::valueTo(*warning, 0, 1, fade,
+                     {.duration = kWarningSeconds, .ease = Ease::Linear, .useRealTime = true, .onComplete = [shown] {
+                        if (GameObject* go = shown.get()) go->setActive(false);
+                      }});
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/tween/Tween.h"
 #include "game/Economy/StoreTypes.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ class UIStoreController : public engine::Behaviour {
   engine::Handle<engine::Image> bfdCharaterImage;
   engine::Handle<engine::Text> characterName;
   engine::Handle<GemWarningController> dialogController;
+  // The short notice that the balance is too low for a tapped item (a CanvasGroup on it
+  // fades it out); optional.
+  engine::Handle<engine::GameObject> gemWarning;
   std::map<eItemStoreType, engine::Handle<UIStorePageController>> pages;
   engine::Handle<UIStorePageController> currentOpenedPage;
   bool firstSetup = true;
@@ -38,10 +42,15 @@ class UIStoreController : public engine::Behaviour {
   // Shows the reveal and plays its "Open" state; the scene calls OnBFDEnds when that ends.
   void EnableCharacterBFD(int characterIndex);
   void OnBFDEnds();
+  // Shows the notice for a moment; a tap again starts the moment anew.
+  void ShowTooFewGems();
 
   void awake() override;
   void onEnable() override;
   void start() override;
+
+ private:
+  engine::TweenHandle warningFade_;
 };
 
 }  // namespace game

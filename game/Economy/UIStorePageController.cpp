@@ -125,9 +125,11 @@ void UIStorePageController::Equip(int itemIndex) {
   ChangePage();
 }
 
+bool UIStorePageController::CanAfford() const { return GameManager::GetGems(services()) >= itemCost; }
+
 void UIStorePageController::OnBuyItem(int index) {
   currentPurchaseIndex = index;
-  if (GameManager::GetGems(services()) < itemCost) return;
+  if (!CanAfford()) return;
   UIStoreController* store = storeController.get();
   GemWarningController* dialog = store ? store->dialogController.get() : nullptr;
   if (!dialog) {

@@ -44,6 +44,8 @@ class UIStorePageController : public engine::Behaviour {
   // "{K}_{index}" and the stored reads the slots share.
   std::string ownershipKey(int index) const;
   bool owns(int index) const;
+  // Whether the balance pays for one item of the page.
+  bool CanAfford() const;
   int equipped() const;
 
   void awake() override;

@@ -50,6 +50,8 @@ void IslandSelectionController::Setup(LevelSelectionWindow& parent, int index) {
 void IslandSelectionController::ShowAsSilhouette() {
   silhouette_ = true;
   if (Button* b = selectButton.get()) b->gameObject().setActive(false);
+  if (GameObject* counter = starCounter.get()) counter->setActive(false);
+  if (GameObject* lock = lockedBadge.get()) lock->setActive(true);
   std::vector<Image*> images;
   gameObject().getComponentsInChildren(images, true);
   for (Image* img : images) {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RecyclingList.h"
@@ -46,6 +47,15 @@ void islandCard(RectTransform& content, int number) {
   hud::image(hud::box(counter, "StarIcon", {0, 0.5f}, {76, 76}, {60, -2}), kStar);
   controller.coinsText =
       hud::label(hud::box(counter, "coinsText", {1, 0.5f}, {240, 70}, {-140, -2}), "0 / 0", 50, pal::ink, true);
+  controller.starCounter = counter.gameObject();
+
+  RectTransform& locked = hud::box(card, "islandLocked" + std::to_string(number), {0.5f, 1}, {480, 110}, {0, -90});
+  hud::panel(locked);
+  hud::image(hud::box(locked, "LockIcon", {0, 0.5f}, {76, 76}, {60, -2}), "Sprites/UI/icon_lock");
+  hud::label(hud::box(locked, "LockedText", {1, 0.5f}, {360, 70}, {-200, -2}), "Menu/ComingSoon", 44, pal::ink)
+      .setWrap(false);
+  controller.lockedBadge = locked.gameObject();
+  locked.gameObject().setActive(false);
 
   // A clear button over the island: the picture itself is what the player taps.
   RectTransform& tap = hud::box(card, "islandCard" + std::to_string(number), {0.5f, 0.5f}, {760, 640}, {0, 40});
@@ -54,6 +64,24 @@ void islandCard(RectTransform& content, int number) {
   button.setPlaysClickSound(true);
   controller.selectButton = button;
 }
+
+// The window's Open button is offered only where there is a list to open: not on a locked
+// island, nor on the seventh, which has none.
+class OpenFollowsIsland : public Behaviour {
+ public:
+  Handle<LevelSelectionWindow> window;
+
+  void lateUpdate() override {
+    VX_ASSERT(window, "made with the level mode screen, beside its window");
+    Button* open = window->selectButton.get();
+    if (!open) return;
+    const auto& islands = window->Islands();
+    const int index = window->CurrentIsland();
+    const bool locked = index < 0 || index >= static_cast<int>(islands.size()) || !islands[index] ||
+                        islands[index]->IsSilhouette() || index + 1 == LevelSelectionWindow::kIslandWithoutList;
+    open->gameObject().setActive(!locked);
+  }
+};
 
 GameObject& levelItem(Transform& content) {
   GameObject& go = content.gameObject().scene().createObject("levelItem", &content);
@@ -155,6 +183,7 @@ GameObject& BuildLevelModeScreen(RectTransform& canvas, Handle<Button>& exitButt
   }
   window.selectButton = hud::button(root, "selectButton", {0.5f, 0}, {560, 170}, {0, 1520}, pal::green,
                                     "Sprites/UI/icon_play", "Levels/Open");
+  root.gameObject().addComponent<OpenFollowsIsland>().window = window;
   buildLevelList(root, window);
   return root.gameObject();
 }

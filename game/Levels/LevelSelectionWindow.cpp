@@ -20,11 +20,6 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-// The seventh island is a teaser: it has a card but never a level list.
-constexpr int kIslandWithoutList = 7;
-}  // namespace
-
 void LevelSelectionWindow::awake() {
   if (LocalNotifications& notifications = *services().notifications; !notifications.isInitialized())
     notifications.initialize();

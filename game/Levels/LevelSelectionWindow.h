@@ -23,6 +23,8 @@ class IslandSelectionController;
 class LevelSelectionWindow : public engine::Behaviour {
  public:
   static LevelSelectionWindow* instance() { return instance_.get(); }
+  // The seventh island is a teaser: it has a card but never a level list.
+  static constexpr int kIslandWithoutList = 7;
 
   engine::Handle<engine::SnapCarousel> islandSelector;
   engine::Handle<engine::RecyclingList> levelSelector;

@@ -5,6 +5,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/core/Services.h"
 #include "engine/text/Localization.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/common/Overlay.h"
 
 namespace game {
@@ -47,6 +48,13 @@ void HouseAdOverlay::Build(GameObject& root, HouseAds& ads) {
   });
   self.close_ = close;
   self.closeLabel_ = hud::buttonLabel(close);
+  // The back key closes the ad only once it has been watched: an interstitial when its
+  // close button is offered, a rewarded video when the reward is earned (never a skip).
+  HouseAds* a = &ads;
+  view.gameObject().addComponent<ModalWindow>().onBack = [a] {
+    const auto& showing = a->showing();
+    if (showing && a->canClose() && (showing->kind == AdKind::Interstitial || showing->rewarded)) a->close();
+  };
   view.gameObject().setActive(false);
 }
 

@@ -1,6 +1,7 @@
 #include "game/Screens/AlertOverlay.h"
 
 #include "engine/alerts/NativeAlerts.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/common/Overlay.h"
 
 namespace game {
@@ -32,6 +33,13 @@ void AlertOverlay::Build(GameObject& root, DesktopAlerts& alerts) {
     self.buttons_[i] = b;
     self.labels_[i] = hud::buttonLabel(b);
   }
+  // The back key answers with the last button: "no" of a question, the only one of a notice.
+  Handle<AlertOverlay> h(self);
+  view.gameObject().addComponent<ModalWindow>().onBack = [h] {
+    AlertOverlay* overlay = h.get();
+    const Alert* alert = overlay && overlay->alerts_ ? overlay->alerts_->current() : nullptr;
+    if (alert) overlay->alerts_->answer(static_cast<int>(alert->buttons.size()) - 1);
+  };
   self.view_->setActive(false);
 }
 

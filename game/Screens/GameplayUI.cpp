@@ -27,6 +27,7 @@
 #include "game/Levels/TimeGemsController.h"
 #include "game/Monetisation/AdDisplayer.h"
 #include "game/Screens/GemWarningController.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TransitionScreen.h"
 #include "game/common/SceneNames.h"
@@ -473,17 +474,13 @@ void GameplayUI::ShareScreenshot() {
 
 // --- the device back key --------------------------------------------------------------------
 
-// The back key answers an open confirm dialog with its cancel, and otherwise acts as the
-// back button of the screen in view.
+// The back key goes to the top modal (an ad, an alert, a tutorial step, the confirm dialog,
+// which it answers with its cancel), and otherwise acts as the back button of the screen in view.
 void GameplayUI::HandleBackKey() {
   DeviceKeys& keys = *services().keys;
   if (!keys.wasReleased("back")) return;
   keys.consume("back");
-  GemWarningController& dialog = part(warningController);
-  if (dialog.gameObject().activeInHierarchy()) {
-    if (auto cancel = dialog.cancelCallback) cancel();
-    return;
-  }
+  if (ModalWindow::AnswerBackKey(*services().scenes)) return;
   // The key does what the back button does, and only while the button is offered (not in
   // the half second before the end panel, nor behind the curtain of a scene change).
   if (!part(btnBack).gameObject().activeInHierarchy() || curtain().IsCovering()) return;

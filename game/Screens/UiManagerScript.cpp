@@ -13,6 +13,7 @@
 #include "engine/storage/VerifiedPreferenceStore.h"
 #include "engine/text/Localization.h"
 #include "game/Gameplay/GameManager.h"
+#include "game/Screens/ModalWindow.h"
 
 namespace game {
 
@@ -53,6 +54,8 @@ void UiManagerScript::HandleBackKey() {
   DeviceKeys* keys = services().keys;
   if (!keys->wasReleased("back")) return;
   keys->consume("back");
+  // A dialog, a reveal, an ad or an alert over the panels answers first.
+  if (ModalWindow::AnswerBackKey(*services().scenes)) return;
   // A panel destroyed while open leaves a dead entry; it is dropped on the way down.
   while (!windows_.empty()) {
     GameObject* top = windows_.back().get();

@@ -1,9 +1,10 @@
 #pragma once
 // The menu scene's window manager: a stack of the panels open over the menu, so that the
 // device's back key closes the latest one; with none open the back key asks whether to
-// leave the game. One registers per scene; a second removes itself at once. At creation it
-// also makes sure the gem wallet exists ("GEMS" starts at 0). It also schedules the test
-// notification a tester asks for from the settings panel.
+// leave the game. A modal over the panels (ModalWindow) takes the key first. One registers
+// per scene; a second removes itself at once. At creation it also makes sure the gem
+// wallet exists ("GEMS" starts at 0). It also schedules the test notification a tester
+// asks for from the settings panel.
 
 #include <functional>
 #include <string>

@@ -80,12 +80,14 @@ void UiSettingsScript::SetLanguage(const char* code) {
   ShowLanguage();
 }
 
-// The chosen language's button is the one that no longer takes a tap.
+// The chosen language's button carries the mark and no longer takes a tap.
 void UiSettingsScript::ShowLanguage() {
   Localization* loc = services().localization;
   std::string lang = loc->language();
   if (Button* en = btnLanguageEn.get()) en->setInteractable(lang != "en");
   if (Button* es = btnLanguageEs.get()) es->setInteractable(lang != "es");
+  if (GameObject* mark = markLanguageEn.get()) mark->setActive(lang == "en");
+  if (GameObject* mark = markLanguageEs.get()) mark->setActive(lang == "es");
 }
 
 }  // namespace game

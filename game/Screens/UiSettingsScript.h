@@ -22,6 +22,8 @@ class UiSettingsScript : public engine::Behaviour {
   engine::Handle<engine::Slider> mainMusicSlider, sfxMusicSlider;
   engine::Handle<engine::Toggle> musicToggle, soundToggle;
   engine::Handle<engine::Button> btnLanguageEn, btnLanguageEs;
+  // The marks of the chosen language, shown on its button; optional.
+  engine::Handle<engine::GameObject> markLanguageEn, markLanguageEs;
 
   void MusicSliderController(float volume);
   void SfxSliderController(float volume);

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/common/HudStyle.h"
 
 namespace game::scenes {
@@ -31,6 +32,11 @@ GemWarningController& buildConfirmDialog(RectTransform& parent, const char* name
   cancel.setPlaysClickSound(false);
   dialog.acceptButton = accept;
   dialog.cancelButton = cancel;
+  // The back key says no.
+  Handle<Button> no(cancel);
+  root.gameObject().addComponent<ModalWindow>().onBack = [no] {
+    if (Button* b = no.get()) b->click();
+  };
   root.gameObject().setActive(false);
   return dialog;
 }

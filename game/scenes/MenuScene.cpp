@@ -94,10 +94,23 @@ GameObject& settingsPanel(RectTransform& canvas, LevelSelectionUI& menu) {
   settings.sfxMusicSlider = slider(box, "sfxMusicSlider", 610);
 
   hud::label(hud::box(box, "LanguageLabel", {0.5f, 0}, {760, 90}, {0, 770}), "Settings/Language", 52, pal::ink);
-  settings.btnLanguageEn =
-      hud::button(box, "btnLanguageEn", {0.5f, 0}, {360, 140}, {-190, 900}, pal::blue, nullptr, "Settings/LangEnglish");
-  settings.btnLanguageEs = hud::button(box, "btnLanguageEs", {0.5f, 0}, {360, 140}, {190, 900}, pal::orange, nullptr,
-                                       "Settings/LangSpanish");
+  // The chosen language keeps its colour (it only stops taking taps) and wears a check.
+  auto language = [&](const char* name, const char* mark, float x, Color tint, const char* term, Handle<Button>& button,
+                      Handle<GameObject>& check) {
+    Button& b = hud::button(box, name, {0.5f, 0}, {360, 140}, {x, 900}, tint, nullptr, term);
+    b.tints.disabled = Color::white();
+    RectTransform& badge = hud::box(*b.getComponent<RectTransform>(), mark, {1, 0}, {76, 76}, {-14, 14});
+    hud::image(badge, hud::sprite::roundButton, pal::green).setRaycastTarget(false);
+    hud::image(hud::box(badge, "Icon", {0.5f, 0.5f}, {44, 44}, {0, -2}), "Sprites/UI/icon_check")
+        .setRaycastTarget(false);
+    badge.gameObject().setActive(false);
+    button = b;
+    check = badge.gameObject();
+  };
+  language("btnLanguageEn", "markLanguageEn", -190, pal::blue, "Settings/LangEnglish", settings.btnLanguageEn,
+           settings.markLanguageEn);
+  language("btnLanguageEs", "markLanguageEs", 190, pal::orange, "Settings/LangSpanish", settings.btnLanguageEs,
+           settings.markLanguageEs);
   // For testers: a notification a few seconds from now.
   Button& testNotification = hud::button(box, "btnTestNotification", {0.5f, 0}, {460, 96}, {0, 1026}, pal::purple,
                                          nullptr, "Settings/TestNotification");

@@ -22,6 +22,7 @@
 #include "game/Screens/GameplayUI.h"
 #include "game/Screens/GemWarningController.h"
 #include "game/Screens/GlobalParametersRegisterer.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/Screens/SoundManager.h"
 #include "game/Screens/TutorialController.h"
 #include "game/common/HudStyle.h"
@@ -112,6 +113,11 @@ ObjectTemplate explainOverlay(const char* name, const char* term, const char* ic
       h->gameObject().setActive(false);
       h->scene().destroy(h->gameObject());
     });
+    // The back key is its OK.
+    Handle<Button> okButton(ok);
+    root.addComponent<ModalWindow>().onBack = [okButton] {
+      if (Button* b = okButton.get()) b->click();
+    };
   });
 }
 

@@ -13,6 +13,7 @@
 #include "game/Economy/UIDailyController.h"
 #include "game/Levels/LevelSelectionUI.h"
 #include "game/Screens/GemWarningController.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
 #include "game/common/HudStyle.h"
@@ -82,6 +83,9 @@ void revealPanel(RectTransform& root, UIDailyController& daily) {
   ok.onClick.subscribe([d] {
     if (d) d->OnBFDEnds();
   });
+  panel.gameObject().addComponent<ModalWindow>().onBack = [d] {
+    if (d) d->OnBFDEnds();
+  };
   daily.bfdPanel = panel.gameObject();
   panel.gameObject().setActive(false);
 }
@@ -164,6 +168,11 @@ void buildFreeGemOffer(RectTransform& canvas, Button& button) {
   dialog.cancelButton = hud::button(box, "btnFreeGemsCancel", {0.5f, 1}, {340, 140}, {190, -110}, pal::red,
                                     "Sprites/UI/icon_close", "FreeGems/NotNow");
   manager.warningController = dialog;
+  // The back key says no.
+  Handle<Button> no = dialog.cancelButton;
+  root.gameObject().addComponent<ModalWindow>().onBack = [no] {
+    if (Button* b = no.get()) b->click();
+  };
   root.gameObject().setActive(false);
 
   Handle<FreeGemManager> m(manager);

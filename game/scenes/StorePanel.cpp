@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiAnimation.h"
 #include "game/Economy/GemsCounter.h"
 #include "game/Economy/StoreItems.h"
@@ -20,6 +21,7 @@
 #include "game/Economy/UIStorePageController.h"
 #include "game/Gameplay/BulletTrailController.h"
 #include "game/Screens/GemWarningController.h"
+#include "game/Screens/ModalWindow.h"
 #include "game/Screens/UiManagerScript.h"
 #include "game/Screens/UiPopController.h"
 #include "game/common/HudStyle.h"
@@ -129,6 +131,10 @@ void reveal(RectTransform& parent, UIStoreController& store) {
   anim.onStateEnd.subscribe([s](std::string_view state) {
     if (state == "Open" && s) s->OnBFDEnds();
   });
+  // The back key ends the reveal at once.
+  root.gameObject().addComponent<ModalWindow>().onBack = [s] {
+    if (s) s->OnBFDEnds();
+  };
   RectTransform& box = hud::box(root, "BfdBox", {0.5f, 0.5f}, {820, 900});
   hud::panel(box);
   hud::label(hud::box(box, "BfdTitle", {0.5f, 0}, {740, 90}, {0, 110}), "Store/NewCharacter", 64, pal::purple);
@@ -204,6 +210,15 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
       .onClick.subscribe([s] {
         if (s) s->TurnRight();
       });
+
+  // Over the foot of the page, above the arrows; it lets taps through to the slots.
+  RectTransform& warning = hud::box(box, "gemWarning", {0.5f, 1}, {640, 100}, {0, -250});
+  hud::panel(warning);
+  hud::label(hud::box(warning, "gemWarningText", {0.5f, 0.5f}, {600, 70}, {0, -2}), "Store/NotEnoughGems", 44,
+             pal::red);
+  warning.gameObject().addComponent<CanvasGroup>().setBlocksRaycasts(false);
+  store.gemWarning = warning.gameObject();
+  warning.gameObject().setActive(false);
 
   reveal(root, store);
   store.dialogController = scenes::buildConfirmDialog(root, "purchaseDialog", "Sprites/UI/icon_check");

@@ -20,6 +20,7 @@ struct MenuSession {
   Simulator sim;
   std::unique_ptr<app::GameRuntime> rt;
   engine::ScopedLogSink quiet{[](engine::LogLevel, std::string_view) {}};
+  bool mobile = false;  // behave as on a phone (rewarded videos are house ads)
 
   void start(int levelLoaded = 0) {
     game::GameManager::levelLoaded = levelLoaded;
@@ -27,6 +28,7 @@ struct MenuSession {
     game::GameManager::rewardType = game::GameRewardType::OnlyCoin;
     app::RuntimeConfig config;
     config.common = sim.common;
+    config.mobile = mobile;
     rt = std::make_unique<app::GameRuntime>(config);
     ASSERT_TRUE(rt->loadScene("FirstScene"));
     frames(3);

@@ -176,10 +176,45 @@ TEST(Menu, IslandsOpenOnceATapAndTheSeventhHasNoList) {
   m.click("btnLevelMode");
   m.get<engine::SnapCarousel>("islandSelector")->scrollToPage(6, false);
   m.frames(2);
-  m.click("selectButton");
+  EXPECT_FALSE(m.shown("selectButton")) << "no Open button where there is no list";
+  // The window's own way in (the menu reopens an island through it) only names the seventh.
+  m.get<game::LevelSelectionWindow>("levelScrollView")->HandleSelectButton();
+  m.frames(2);
   EXPECT_EQ(m.get<engine::Text>("titleCapter")->text(), "Island 7");
   EXPECT_FALSE(m.shown("levelsHolder"));
   EXPECT_EQ(ui->WindowCount(), 1);
+}
+
+TEST(Menu, IslandsWithoutLevelsAreLockedAndOfferNothingToOpen) {
+  struct Case {
+    int island;
+    bool locked;
+  };
+  // The fixture fills island 1 and five levels of island 2.
+  const Case cases[] = {{1, false}, {2, false}, {3, true}, {7, true}};
+  MenuRun m;
+  m.start(0);
+  m.click("btnLevelMode");
+  for (const Case& c : cases) {
+    const std::string n = std::to_string(c.island);
+    SCOPED_TRACE("island " + n);
+    m.get<engine::SnapCarousel>("islandSelector")->scrollToPage(c.island - 1, false);
+    m.frames(2);
+    EXPECT_EQ(m.shown("islandLocked" + n), c.locked) << "the lock and its words";
+    EXPECT_EQ(m.shown("islandCard" + n), !c.locked) << "the card's own button";
+    EXPECT_EQ(m.shown("selectButton"), !c.locked) << "the window's Open button";
+    auto* card = m.get<game::IslandSelectionController>("Island" + n);
+    EXPECT_EQ(card->IsSilhouette(), c.locked);
+    EXPECT_EQ(card->starCounter->activeSelf(), !c.locked) << "no \"0 / 0\" on a locked island";
+  }
+  // A tap where the locked island lies opens nothing.
+  auto centre = m.rt->ui().elementCentre("islandLocked7");
+  ASSERT_TRUE(centre);
+  m.rt->input().press(*centre - engine::Vec2{0, 400});
+  m.rt->input().release(*centre - engine::Vec2{0, 400});
+  m.frames(2);
+  EXPECT_FALSE(m.shown("levelsHolder"));
+  EXPECT_EQ(game::UiManagerScript::Instance()->WindowCount(), 1);
 }
 
 TEST(Menu, BackKeyClosesTheTopPanelThenAsksToQuit) {
@@ -206,6 +241,7 @@ TEST(Menu, BackKeyClosesTheTopPanelThenAsksToQuit) {
        {},
        false,
        {"leaderboardPanel"}},
+      {"the question closes itself", 0, {key(0.3), key(0.6), key(0.9)}, {"Quit game?", "Quit game?"}, false, {}},
       {"achievements then the question",
        0,
        {click(0.3, "btnAchievement"), click(0.6, "btnAchievement"), key(0.9), key(1.2)},
@@ -231,6 +267,29 @@ TEST(Menu, BackKeyClosesTheTopPanelThenAsksToQuit) {
     EXPECT_EQ(quit, c.quits);
     auto active = lastDump(r);
     for (const std::string& panel : c.closed) EXPECT_FALSE(active.at(panel)) << panel;
+  }
+}
+
+TEST(Menu, TheChosenLanguageIsMarkedAndKeepsItsColour) {
+  MenuRun m;
+  m.start(0);
+  m.click("btnSetting");
+  auto tint = [&](const char* button) { return m.get<engine::Button>(button)->targetGraphic()->stateTint(); };
+  struct Case {
+    const char* tap;  // nothing: as the settings open
+    const char* chosen;
+    const char* other;
+  };
+  const Case cases[] = {{nullptr, "En", "Es"}, {"btnLanguageEs", "Es", "En"}, {"btnLanguageEn", "En", "Es"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    if (c.tap) m.click(c.tap);
+    const std::string chosen = std::string("btnLanguage") + c.chosen, other = std::string("btnLanguage") + c.other;
+    EXPECT_TRUE(m.shown(std::string("markLanguage") + c.chosen));
+    EXPECT_FALSE(m.shown(std::string("markLanguage") + c.other));
+    EXPECT_FALSE(m.get<engine::Button>(chosen)->interactable()) << "a tap on it changes nothing";
+    EXPECT_TRUE(m.get<engine::Button>(other)->interactable());
+    EXPECT_EQ(tint(chosen.c_str()), tint(other.c_str())) << "not greyed";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "HudTestSupport.h"
+#include "MenuSession.h"
 #include "app/GameRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,8 +24,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/Economy/StoreSlot.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/common/PlayView.h"
 
@@ -392,4 +396,45 @@ TEST(Store, ThePlaySceneWearsTheEquippedItemOfEveryIndex) {
     EXPECT_EQ(trail, item("BulletTrails", n, trails));
     EXPECT_EQ(trailSprite, engine::particles::bulletTrail(n >= 0 && n < trails ? n : 0).sprite);
   }
+}
+
+// Too few gems asks nothing and plays nothing, but the tap is answered: the price shakes in
+// red and the store says why; closing the store mid-shake leaves nothing askew.
+TEST(Store, ATapThatCannotPayShakesThePriceAndSaysWhy) {
+  MenuSession m;
+  seedPrefs(m.sim, {}, {{"GEMS", 9}});
+  m.start(0);
+  m.click("btnStore");
+  auto* slot = m.get<game::StoreSlot>("StoreSlot_1");  // the character page's, made first
+  ASSERT_TRUE(slot);
+  auto* tag = slot->purchaseInfo->getComponent<engine::RectTransform>();
+  engine::Text* price = slot->purchaseAmmount.get();
+  ASSERT_TRUE(tag && price);
+  const engine::Vec2 home = tag->anchoredPosition();
+  const engine::Color ink = price->color();
+  m.click("StoreSlot_1");
+  float furthest = 0;
+  bool red = false;
+  for (int f = 0; f < 20; ++f) {
+    furthest = std::max(furthest, std::abs(tag->anchoredPosition().x - home.x));
+    red |= price->color() != ink;
+    m.frames(1);
+  }
+  EXPECT_GT(furthest, 5.0f) << "the price shakes";
+  EXPECT_TRUE(red);
+  EXPECT_TRUE(m.shown("gemWarning"));
+  EXPECT_EQ(m.text("gemWarningText"), "Not enough gems");
+  EXPECT_FALSE(m.shown("purchaseDialog"));
+  m.frames(120);
+  EXPECT_FALSE(m.shown("gemWarning")) << "the notice goes by itself";
+  EXPECT_EQ(tag->anchoredPosition().x, home.x);
+  EXPECT_EQ(price->color(), ink);
+
+  m.click("StoreSlot_1");
+  m.click("btnExitStore");
+  m.click("btnStore");
+  EXPECT_FALSE(m.shown("gemWarning"));
+  EXPECT_EQ(tag->anchoredPosition().x, home.x);
+  EXPECT_EQ(price->color(), ink);
+  EXPECT_EQ(m.rt->prefs().getInt("GEMS", 0), 9);
 }
