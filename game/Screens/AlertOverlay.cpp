@@ -61,8 +61,9 @@ void AlertOverlay::update() {
     Button* b = buttons_[i].get();
     if (!b) continue;
     b->gameObject().setActive(i < count);
-    // One button sits in the middle; two share the width.
-    float x = count == 1 ? 0.0f : (i == 0 ? -190.0f : 190.0f);
+    // One button sits in the middle; of two, the first (yes) is on the right and the last
+    // (no, the safe one) on the left, as in every dialog of the game.
+    float x = count == 1 ? 0.0f : (i == 0 ? 190.0f : -190.0f);
     b->getComponent<RectTransform>()->setAnchoredPosition({x, -110});
     if (Text* l = labels_[i].get(); l && i < count) l->setText(alert->buttons[static_cast<size_t>(i)]);
   }

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/Economy/GemsCounter.h"
@@ -125,17 +126,31 @@ void mainButtons(RectTransform& canvas, LevelSelectionUI& menu) {
                                   "Sprites/UI/icon_play", "Menu/Play");
   menu.btnSurvivalMode = hud::button(canvas, "btnSurvivalMode", {0.5f, 0}, {640, 190}, {0, 1120}, pal::purple,
                                      "Sprites/UI/icon_infinity", "Menu/Endless");
-  auto round = [&](const char* name, float x, float y, Color tint, const char* icon) -> Button& {
-    return hud::roundButton(canvas, name, {0.5f, 0}, 160, {x, y}, tint, icon);
+  // Two rows of round buttons, each centred over the buttons it shows (the free-gem offer
+  // hides itself while it has nothing to give; one sound button stands for the other).
+  auto row = [&](const char* name, float y) -> RectTransform& {
+    RectTransform& rt = hud::box(canvas, name, {0.5f, 0}, {1080, 160}, {0, y});
+    auto& grid = rt.gameObject().addComponent<GridLayoutGroup>();
+    grid.cellSize = {160, 160};
+    grid.spacing = {40, 0};
+    grid.alignment = {0.5f, 0.5f};
+    grid.constraint = GridLayoutGroup::Constraint::FixedRowCount;
+    grid.constraintCount = 1;
+    return rt;
   };
-  menu.btnSetting = round("btnSetting", -300, 1360, pal::blue, "Sprites/UI/icon_settings");
-  menu.btnSoundOn = round("btnSoundOn", -100, 1360, pal::sky, "Sprites/UI/icon_sound_on");
-  menu.btnSoundOff = round("btnSoundOff", -100, 1360, pal::steel, "Sprites/UI/icon_sound_off");
-  menu.btnDaily = round("btnDaily", 100, 1360, pal::orange, "Sprites/UI/icon_gift");
-  Button& store = round("btnStore", 300, 1360, pal::pink, "Sprites/UI/icon_store");
-  menu.btnLeaderboard = round("btnLeaderboard", -200, 1570, pal::gold, "Sprites/UI/icon_trophy");
-  menu.btnAchievement = round("btnAchievement", 0, 1570, pal::green, "Sprites/UI/icon_medal");
-  Button& freeGems = round("btnFreeGems", 200, 1570, pal::purple, "Sprites/UI/icon_ad");
+  RectTransform& top = row("TopButtons", 1360);
+  RectTransform& bottom = row("BottomButtons", 1570);
+  auto round = [&](RectTransform& parent, const char* name, Color tint, const char* icon) -> Button& {
+    return hud::roundButton(parent, name, {0.5f, 0.5f}, 160, {}, tint, icon);
+  };
+  menu.btnSetting = round(top, "btnSetting", pal::blue, "Sprites/UI/icon_settings");
+  menu.btnSoundOn = round(top, "btnSoundOn", pal::sky, "Sprites/UI/icon_sound_on");
+  menu.btnSoundOff = round(top, "btnSoundOff", pal::steel, "Sprites/UI/icon_sound_off");
+  menu.btnDaily = round(top, "btnDaily", pal::orange, "Sprites/UI/icon_gift");
+  Button& store = round(top, "btnStore", pal::pink, "Sprites/UI/icon_store");
+  menu.btnLeaderboard = round(bottom, "btnLeaderboard", pal::gold, "Sprites/UI/icon_trophy");
+  menu.btnAchievement = round(bottom, "btnAchievement", pal::green, "Sprites/UI/icon_medal");
+  Button& freeGems = round(bottom, "btnFreeGems", pal::purple, "Sprites/UI/icon_ad");
 
   menu.dailyUI = buildDailyPanel(canvas, menu);
   Handle<LevelSelectionUI> m(menu);

@@ -163,9 +163,9 @@ void buildFreeGemOffer(RectTransform& canvas, Button& button) {
   hud::panel(box);
   hud::image(hud::box(box, "FreeGemsIcon", {0.5f, 0}, {170, 170}, {0, 130}), kGem);
   dialog.bodyText = hud::label(hud::box(box, "freeGemsText", {0.5f, 0}, {760, 200}, {0, 360}), "", 52, pal::ink, true);
-  dialog.acceptButton = hud::button(box, "btnFreeGemsAccept", {0.5f, 1}, {340, 140}, {-190, -110}, pal::green,
+  dialog.acceptButton = hud::button(box, "btnFreeGemsAccept", {0.5f, 1}, {340, 140}, {190, -110}, pal::green,
                                     "Sprites/UI/icon_check", "Menu/Ok");
-  dialog.cancelButton = hud::button(box, "btnFreeGemsCancel", {0.5f, 1}, {340, 140}, {190, -110}, pal::red,
+  dialog.cancelButton = hud::button(box, "btnFreeGemsCancel", {0.5f, 1}, {340, 140}, {-190, -110}, pal::red,
                                     "Sprites/UI/icon_close", "FreeGems/NotNow");
   manager.warningController = dialog;
   // The back key says no.

@@ -14,9 +14,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SnapCarousel.h"
 #include "engine/ui/Text.h"
@@ -382,4 +384,32 @@ TEST(Menu, TheSplashLeadsToTheMenu) {
   ASSERT_TRUE(m.rt->scenes().activeScene());
   EXPECT_EQ(m.rt->scenes().activeScene()->name(), "FirstScene");
   EXPECT_FALSE(m.shown("levelScrollView"));
+}
+
+TEST(Menu, RowsCentreWhatTheyShowAndEveryDialogPutsNoOnTheLeft) {
+  MenuSession m;
+  m.start();
+  auto centreX = [&](const std::string& name) {
+    engine::GameObject* go = m.object(name);
+    EXPECT_TRUE(go) << name;
+    if (!go) return 0.0f;
+    engine::RectF r = go->getComponent<engine::RectTransform>()->canvasRect();
+    return r.x + r.w / 2;
+  };
+  m.rt->ui().layout();
+  // The free-gem offer hides itself on a fresh profile: the two left are centred.
+  ASSERT_FALSE(m.shown("btnFreeGems"));
+  EXPECT_FLOAT_EQ((centreX("btnLeaderboard") + centreX("btnAchievement")) / 2, 540);
+  // Four on the top row, centred too.
+  EXPECT_FLOAT_EQ((centreX("btnSetting") + centreX("btnStore")) / 2, 540);
+
+  // "Quit game?" asks yes / no: no on the left, as cancel is in the confirm dialogs.
+  m.rt->keys().release("back");
+  m.frames(2);
+  ASSERT_TRUE(m.shown("btnAlert1"));
+  m.rt->ui().layout();
+  EXPECT_GT(centreX("btnAlert0"), centreX("btnAlert1")) << "yes on the right";
+  for (auto [yes, no] :
+       {std::pair{"acceptButton", "cancelButton"}, std::pair{"btnFreeGemsAccept", "btnFreeGemsCancel"}})
+    EXPECT_GT(centreX(yes), centreX(no)) << yes;
 }
