@@ -53,10 +53,16 @@ float Text::fittingSize(Renderer& renderer, RectF rect) {
   if (fittedText_ == text_ && fittedBox_ == Vec2{rect.w, rect.h} && fittedSize_ > 0) return fittedSize_;
   TextStyle style;
   style.weight = weight_;
+  // Wrapped, a word wider than the box would be cut in two: it must fit on its own.
+  const std::string_view longest = longestWord();
   auto fits = [&](float s) {
     style.size = s;
     Vec2 m = renderer.measureText(text_, style);
-    return m.x <= rect.w + 0.5f && m.y <= rect.h + 0.5f;
+    if (m.x > rect.w + 0.5f || m.y > rect.h + 0.5f) return false;
+    if (style.wrapWidth <= 0 || longest.size() == text_.size()) return true;
+    TextStyle word = style;
+    word.wrapWidth = 0;
+    return renderer.measureText(longest, word).x <= rect.w + 0.5f;
   };
   // The largest whole size from `lo` to size_ that fits, or none.
   auto largest = [&](float lo) -> float {
@@ -88,6 +94,19 @@ float Text::fittingSize(Renderer& renderer, RectF rect) {
   fittedText_ = text_;
   fittedBox_ = {rect.w, rect.h};
   fittedSize_ = best;
+  return best;
+}
+
+std::string_view Text::longestWord() const {
+  std::string_view text = text_, best;
+  while (!text.empty()) {
+    const std::size_t start = text.find_first_not_of(" \n~");
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    const std::size_t end = std::min(text.find_first_of(" \n~"), text.size());
+    if (end > best.size()) best = text.substr(0, end);
+    text.remove_prefix(end);
+  }
   return best;
 }
 

@@ -73,6 +73,9 @@ class Text final : public Graphic {
   void translate();
   void listen(bool on);
   float fittingSize(Renderer& renderer, RectF rect);
+  // The longest run of bytes between spaces and line breaks (a word, by its bytes); the
+  // pseudo-language's padding of tildes is not a word.
+  std::string_view longestWord() const;
 
   std::string text_;
   std::string term_;

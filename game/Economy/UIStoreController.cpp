@@ -63,6 +63,7 @@ void UIStoreController::OpenStore(UIButtonPageEnabler& button) {
       logWarn(std::string("store: no page for ") + itemTypeName(button.StoreType()));
     }
     currentOpenedPage = next;
+    if (next) ShowPageNumber(next->currentIndex, next->lastPage() + 1);
   }
   if (UIButtonPageEnabler* previous = currentEnabledButton.get()) previous->DoCloseAnimation();
   currentEnabledButton = button;
@@ -124,6 +125,10 @@ void UIStoreController::ShowTooFewGems() {
                      {.duration = kWarningSeconds, .ease = Ease::Linear, .useRealTime = true, .onComplete = [shown] {
                         if (GameObject* go = shown.get()) go->setActive(false);
                       }});
+}
+
+void UIStoreController::ShowPageNumber(int index, int count) {
+  if (engine::Text* t = pageNumber.get()) t->setText(std::to_string(index + 1) + " / " + std::to_string(count));
 }
 
 }  // namespace game

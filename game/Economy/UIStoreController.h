@@ -32,6 +32,8 @@ class UIStoreController : public engine::Behaviour {
   // The short notice that the balance is too low for a tapped item (a CanvasGroup on it
   // fades it out); optional.
   engine::Handle<engine::GameObject> gemWarning;
+  // "2 / 3" between the arrows: the sub-page shown and how many the open page has.
+  engine::Handle<engine::Text> pageNumber;
   std::map<eItemStoreType, engine::Handle<UIStorePageController>> pages;
   engine::Handle<UIStorePageController> currentOpenedPage;
   bool firstSetup = true;
@@ -44,6 +46,7 @@ class UIStoreController : public engine::Behaviour {
   void OnBFDEnds();
   // Shows the notice for a moment; a tap again starts the moment anew.
   void ShowTooFewGems();
+  void ShowPageNumber(int index, int count);
 
   void awake() override;
   void onEnable() override;

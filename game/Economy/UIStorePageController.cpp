@@ -90,7 +90,9 @@ void UIStorePageController::ChangePage() {
   int n = itemCount();
   int s = itemsPerPage();
   if (s == 0) return;
-  int last = n / s;
+  // The last sub-page holds the last item: with a multiple of the slots, n / s would be a
+  // page of empty slots.
+  int last = lastPage();
   if (currentIndex > last) {
     currentIndex = 0;
   } else if (currentIndex < 0) {
@@ -106,6 +108,13 @@ void UIStorePageController::ChangePage() {
     const ParticleSettings* effect = trail && has ? &particleSystems[index] : nullptr;
     slot->OnWillAppear(index, n - 1, sprite, effect);
   }
+  if (UIStoreController* store = storeController.get(); store && store->currentOpenedPage.get() == this)
+    store->ShowPageNumber(currentIndex, last + 1);
+}
+
+int UIStorePageController::lastPage() const {
+  const int n = itemCount(), s = itemsPerPage();
+  return s > 0 && n > 0 ? (n - 1) / s : 0;
 }
 
 void UIStorePageController::TurnRight() {

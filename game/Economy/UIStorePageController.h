@@ -31,6 +31,8 @@ class UIStorePageController : public engine::Behaviour {
   int currentIndex = 0;
 
   int itemsPerPage() const { return static_cast<int>(slots.size()); }
+  // The last sub-page, the one that holds the last item (0 without items).
+  int lastPage() const;
   void OnPageEnable();
   void OnPageWillDissappear();
   void ChangePage();

@@ -103,9 +103,10 @@ UIStorePageController& page(RectTransform& box, const PageSetup& setup) {
   return p;
 }
 
+// A tab is its word alone: the pages are three long words in some languages.
 UIButtonPageEnabler& tab(RectTransform& box, UIStoreController& store, const char* name, float x, eItemStoreType type,
-                         const char* icon, const char* term) {
-  Button& b = hud::button(box, name, {0.5f, 0}, {290, 130}, {x, 240}, pal::blue, icon, term);
+                         const char* term) {
+  Button& b = hud::button(box, name, {0.5f, 0}, {290, 130}, {x, 240}, pal::blue, nullptr, term);
   auto& t = b.gameObject().addComponent<UIButtonPageEnabler>();
   t.storeType = type;
   t.store = store;
@@ -196,10 +197,9 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
   };
   for (const PageSetup& setup : setups) store.pageControllers.emplace_back(&page(box, setup));
 
-  store.currentEnabledButton =
-      tab(box, store, "CharacterTab", -310, eItemStoreType::Character, "BulletCharacters/000", "Store/Characters");
-  tab(box, store, "TrailTab", 0, eItemStoreType::Trail, "Sprites/Particles/glow", "Store/Trails");
-  tab(box, store, "BackgroundTab", 310, eItemStoreType::Background, "Sprites/Backgrounds/000", "Store/Backgrounds");
+  store.currentEnabledButton = tab(box, store, "CharacterTab", -310, eItemStoreType::Character, "Store/Characters");
+  tab(box, store, "TrailTab", 0, eItemStoreType::Trail, "Store/Trails");
+  tab(box, store, "BackgroundTab", 310, eItemStoreType::Background, "Store/Backgrounds");
 
   Handle<UIStoreController> s(store);
   hud::roundButton(box, "btnTurnLeft", {0.5f, 1}, 140, {-200, -110}, pal::orange, "Sprites/UI/icon_chevron_left")
@@ -210,6 +210,9 @@ UiPopController& buildStorePanel(RectTransform& canvas) {
       .onClick.subscribe([s] {
         if (s) s->TurnRight();
       });
+
+  store.pageNumber =
+      hud::label(hud::box(box, "pageNumber", {0.5f, 1}, {220, 80}, {0, -110}), "1 / 1", 48, pal::ink, true);
 
   // Over the foot of the page, above the arrows; it lets taps through to the slots.
   RectTransform& warning = hud::box(box, "gemWarning", {0.5f, 1}, {640, 100}, {0, -250});

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Economy/StoreSlot.h"
+#include "game/Economy/UIStorePageController.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/common/PlayView.h"
 
@@ -270,7 +271,7 @@ TEST(Store, EveryItemOfEveryKindCanBeReachedAndEquipped) {
     SCOPED_TRACE(p.key);
     const int n = shippedItems(p.kind);
     ASSERT_GT(n, 0);
-    const int last = n / kSlots;  // the sub-page turning reaches before it wraps
+    const int last = (n - 1) / kSlots;  // the sub-page turning reaches before it wraps
     EXPECT_GT(n - last * kSlots, 0) << "the last sub-page would show only empty slots";
     std::map<std::string, int> owned;
     for (int i = 0; i < n; ++i) owned[std::string(p.key) + "_" + std::to_string(i)] = 1;
@@ -437,4 +438,29 @@ TEST(Store, ATapThatCannotPayShakesThePriceAndSaysWhy) {
   EXPECT_EQ(tag->anchoredPosition().x, home.x);
   EXPECT_EQ(price->color(), ink);
   EXPECT_EQ(m.rt->prefs().getInt("GEMS", 0), 9);
+}
+
+TEST(Store, ThePageNumberFollowsTheTurnsAndNoSubPageIsEmpty) {
+  MenuSession m;
+  m.start();
+  m.click("btnStore");
+  m.frames(30);
+  EXPECT_EQ(m.text("pageNumber"), "1 / 3") << "seventeen characters in six slots";
+  m.click("btnTurnRight");
+  EXPECT_EQ(m.text("pageNumber"), "2 / 3");
+  m.click("TrailTab");
+  EXPECT_EQ(m.text("pageNumber"), "1 / 2") << "ten trails";
+
+  // Twelve items fill two sub-pages exactly: turning left from the first shows the second,
+  // not a third of empty slots.
+  auto* page = m.get<game::UIStorePageController>("CharacterPage");
+  ASSERT_TRUE(page);
+  m.click("CharacterTab");
+  page->images.resize(12);
+  page->currentIndex = 0;
+  page->TurnLeft();
+  EXPECT_EQ(page->currentIndex, 1);
+  EXPECT_EQ(m.text("pageNumber"), "2 / 2");
+  page->TurnRight();
+  EXPECT_EQ(page->currentIndex, 0);
 }
