@@ -226,13 +226,16 @@ void UIDailyController::RenderRewards() {
     size_t type = static_cast<size_t>(r.item);
     if (imgs.size() >= 2 && type < images.size()) imgs[1]->setSprite(images[type]);
     if (imgs.empty()) continue;
-    if (static_cast<int>(b) < day) {
+    const bool claimed = static_cast<int>(b) < day;
+    if (claimed) {
       imgs[0]->setSprite(imageBroken);
       if (text) text->setText("");
       if (imgs.size() >= 2) imgs[1]->setSprite(imageBroken);
     } else {
       imgs[0]->setSprite(static_cast<int>(b) == day ? imageToday : imageNormal);
     }
+    // A claimed day shows its mark once: the icon's copy of it stays hidden.
+    if (imgs.size() >= 2) imgs[1]->gameObject().setActive(!claimed);
   }
 }
 

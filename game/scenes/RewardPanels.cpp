@@ -41,12 +41,13 @@ GameObject& daySlot(RectTransform& parent, int b) {
   // Four on the first row, three on the second.
   int row = b / 4, col = b % 4;
   float x = row == 0 ? (col - 1.5f) * 200 : (col - 1) * 200;
-  RectTransform& slot = hud::box(parent, "Day" + std::to_string(b + 1), {0.5f, 0}, {180, 230}, {x, 330 + row * 260.0f});
+  // The day's number, its reward and the amount, each clear of the card's rim and lip.
+  RectTransform& slot = hud::box(parent, "Day" + std::to_string(b + 1), {0.5f, 0}, {180, 240}, {x, 330 + row * 260.0f});
   auto& bg = hud::image(slot, hud::sprite::button, pal::cream);
   bg.setPreserveAspect(false);
-  hud::image(hud::box(slot, "Icon", {0.5f, 0}, {100, 100}, {0, 80}), kGem).setRaycastTarget(false);
-  hud::label(hud::box(slot, "Amount", {0.5f, 0}, {160, 60}, {0, 170}), "", 48, pal::ink, true);
-  hud::label(hud::box(slot, "DayNumber", {0.5f, 0}, {160, 40}, {0, 24}), std::to_string(b + 1), 32, pal::purple, true);
+  hud::image(hud::box(slot, "Icon", {0.5f, 0}, {90, 90}, {0, 100}), kGem).setRaycastTarget(false);
+  hud::label(hud::box(slot, "Amount", {0.5f, 0}, {150, 52}, {0, 170}), "", 44, pal::ink, true);
+  hud::label(hud::box(slot, "DayNumber", {0.5f, 0}, {140, 36}, {0, 42}), std::to_string(b + 1), 30, pal::purple, true);
   return slot.gameObject();
 }
 

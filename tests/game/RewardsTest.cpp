@@ -511,3 +511,23 @@ TEST(LocalDateText, ReadsItsOwnFormAndTheDevicesGeneralForm) {
     }
   }
 }
+
+TEST(DailyRewards, AClaimedDayShowsItsMarkOnce) {
+  MenuRun m;
+  seedPrefs(m.sim, {}, {{"MaxLevelSolved", 9}});
+  m.start("2026-03-02T10:00");
+  m.click("btnDaily");
+  m.click("btnClaim");
+  m.frames(5);
+  auto icon = [&](const char* day) {
+    engine::GameObject* slot = m.object(day);
+    EXPECT_TRUE(slot) << day;
+    for (engine::Transform* c : slot->transform().children())
+      if (c->gameObject().name() == "Icon") return c->gameObject().activeSelf();
+    ADD_FAILURE() << day << " has no icon";
+    return false;
+  };
+  EXPECT_FALSE(icon("Day1")) << "the claimed day's picture is the mark alone";
+  EXPECT_TRUE(icon("Day2"));
+  EXPECT_TRUE(icon("Day7"));
+}
