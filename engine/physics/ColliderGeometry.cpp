@@ -2,24 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace engine::physics {
 
-ColliderGeometry geometryOf(const Collider2D& collider) {
-  ColliderGeometry g;
-  const Transform& t = collider.gameObject().transform();
-  Vec3 position = t.position();
-  Quat rotation = t.rotation();
-  Vec3 scale = t.lossyScale();
-  g.finite = isFinite(position) && isFinite(rotation) && isFinite(scale);
-  g.shape.kind = collider.shape();
-  if (!g.finite) return g;
+namespace {
 
+// The heading and the shape, which the rotation and scale alone decide.
+void fillShape(ColliderGeometry& g, const Collider2D& collider, Quat rotation, Vec3 scale) {
   float headingDeg = rotation.zAngle();
-  g.pose = {position.xy(), headingDeg * kDegToRad, position.z};
+  g.pose.angle = headingDeg * kDegToRad;
   // What is left of the rotation once the heading is taken out: identity for plain 2D
   // turns, a mirror for flips about x or y.
   Quat inBody = Quat::fromZ(-headingDeg) * rotation;
@@ -40,7 +35,54 @@ ColliderGeometry geometryOf(const Collider2D& collider) {
     s.valid = isFinite(s.half) && s.half.x >= kMinColliderExtent && s.half.y >= kMinColliderExtent;
   }
   s.valid = s.valid && isFinite(s.center) && isFinite(s.angle);
+}
+
+ColliderGeometry geometryFrom(const Collider2D& collider, Vec3 position, Quat rotation, Vec3 scale) {
+  ColliderGeometry g;
+  g.finite = isFinite(position) && isFinite(rotation) && isFinite(scale);
+  g.shape.kind = collider.shape();
+  if (!g.finite) return g;
+  g.pose.position = position.xy();
+  g.pose.z = position.z;
+  fillShape(g, collider, rotation, scale);
   return g;
+}
+
+}  // namespace
+
+ColliderGeometry geometryOf(const Collider2D& collider) {
+  const Transform& t = collider.gameObject().transform();
+  return geometryFrom(collider, t.position(), t.rotation(), t.lossyScale());
+}
+
+const ColliderGeometry& GeometryCache::update(const Collider2D& collider) {
+  const Transform& t = collider.gameObject().transform();
+  Inputs in;
+  in.offset = collider.offset;
+  if (collider.shape() == Collider2D::Shape::Circle)
+    in.radius = static_cast<const CircleCollider2D&>(collider).radius;
+  else
+    in.size = static_cast<const BoxCollider2D&>(collider).size;
+  // Bit for bit, so that a cached result is the one geometryOf gives (-0 is not 0 to atan2).
+  auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  bool ownSame = valid_ && sameBits(in.offset, inputs_.offset) && sameBits(in.size, inputs_.size) &&
+                 sameBits(in.radius, inputs_.radius);
+  if (ownSame && t.worldVersion() == version_) return geometry_;
+
+  Vec3 position = t.position();
+  in.rotation = t.rotation();
+  in.scale = t.lossyScale();
+  if (ownSame && geometry_.finite && isFinite(position) && sameBits(in.rotation, inputs_.rotation) &&
+      sameBits(in.scale, inputs_.scale)) {
+    geometry_.pose.position = position.xy();
+    geometry_.pose.z = position.z;
+  } else {
+    geometry_ = geometryFrom(collider, position, in.rotation, in.scale);
+  }
+  inputs_ = in;
+  version_ = t.worldVersion();
+  valid_ = true;
+  return geometry_;
 }
 
 }  // namespace engine::physics

@@ -62,9 +62,10 @@ bool solidTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const
 }
 
 struct Candidates final : b2QueryCallback {
-  std::vector<uint32_t> ids;
+  std::vector<Entry*>& found;
+  explicit Candidates(std::vector<Entry*>& out) : found(out) {}
   bool ReportFixture(b2Fixture* f) override {
-    ids.push_back(static_cast<uint32_t>(f->GetUserData().pointer));
+    found.push_back(physics::entryOf(f));
     return true;
   }
 };
@@ -84,24 +85,23 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
   shape.ComputeAABB(&a0, physics::toB2(from), 0);
   shape.ComputeAABB(&a1, physics::toB2(to), 0);
   path.Combine(a0, a1);
-  Candidates found;
+  candidates.clear();
+  Candidates found(candidates);
   world.QueryAABB(&found, path);
-  for (auto& [key, trigger] : pairs)  // partners that may have moved away from the path
-    if (uint32_t(key >> 32) == e.id)
-      found.ids.push_back(uint32_t(key));
-    else if (uint32_t(key) == e.id)
-      found.ids.push_back(uint32_t(key >> 32));
-  std::sort(found.ids.begin(), found.ids.end());
-  found.ids.erase(std::unique(found.ids.begin(), found.ids.end()), found.ids.end());
+  if (e.pairCount > 0)
+    for (auto& [key, pair] : pairs)  // partners that may have moved away from the path
+      if (pair.a == &e || pair.b == &e) candidates.push_back(pair.other(e));
+  std::sort(candidates.begin(), candidates.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
-  for (uint32_t id : found.ids) {
-    Entry* o = find(id);
-    if (!o || o == &e) continue;
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    Entry* o = candidates[c];
+    if (o == &e) continue;
     if (o->continuous && o->id < e.id) continue;  // the older one's sweep owns the pair
     uint64_t key = physics::pairKey(e.id, o->id);
     auto it = pairs.find(key);
     bool touching = it != pairs.end();
-    bool trigger = touching ? it->second : (e.trigger || o->trigger);
+    bool trigger = touching ? it->second.trigger : (e.trigger || o->trigger);
     bool allowed = o->fixture && mayTouch(e, *o);
     b2Transform xo = physics::toB2(o->pose);
     for (int i = 1; i <= steps; ++i) {
@@ -115,10 +115,10 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
       if (now == touching) continue;
       touching = now;
       if (now) {
-        pairs[key] = trigger;
+        addPair(key, trigger, e, *o);
         push(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, t, e, *o, normal, point);
       } else {
-        pairs.erase(key);
+        erasePair(pairs.find(key));
         if (trigger) push(EventKind::TriggerExit, t, e, *o);
         trigger = e.trigger || o->trigger;
       }
