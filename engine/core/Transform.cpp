@@ -4,12 +4,6 @@
 
 namespace engine {
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-Vec3 Transform::lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
-
 Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scaled(lossyScale(), local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

@@ -35,10 +35,12 @@ class Transform {
     changed();
   }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  // Inline: most objects have no parent, and the physics and render passes read these for
+  // every object.
+  Vec3 position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
+  Quat rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
   // The product of the scales up the hierarchy (exact without rotated non-uniform parents).
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
   void setPosition(Vec3 world);
   void setRotation(Quat world);
 

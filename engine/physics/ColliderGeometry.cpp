@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -37,6 +38,13 @@ void fillShape(ColliderGeometry& g, const Collider2D& collider, Quat rotation, V
   s.valid = s.valid && isFinite(s.center) && isFinite(s.angle);
 }
 
+// Bit for bit, so that a cached result is the one geometryOf gives (-0 is not 0 to atan2,
+// and NaN is itself).
+bool same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool same(Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); }
+bool same(Vec3 a, Vec3 b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
+bool same(Quat a, Quat b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z) && same(a.w, b.w); }
+
 ColliderGeometry geometryFrom(const Collider2D& collider, Vec3 position, Quat rotation, Vec3 scale) {
   ColliderGeometry g;
   g.finite = isFinite(position) && isFinite(rotation) && isFinite(scale);
@@ -57,29 +65,26 @@ ColliderGeometry geometryOf(const Collider2D& collider) {
 
 const ColliderGeometry& GeometryCache::update(const Collider2D& collider) {
   const Transform& t = collider.gameObject().transform();
-  Inputs in;
-  in.offset = collider.offset;
+  Vec2 offset = collider.offset, size;
+  float radius = 0;
   if (collider.shape() == Collider2D::Shape::Circle)
-    in.radius = static_cast<const CircleCollider2D&>(collider).radius;
+    radius = static_cast<const CircleCollider2D&>(collider).radius;
   else
-    in.size = static_cast<const BoxCollider2D&>(collider).size;
-  // Bit for bit, so that a cached result is the one geometryOf gives (-0 is not 0 to atan2).
-  auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-  bool ownSame = valid_ && sameBits(in.offset, inputs_.offset) && sameBits(in.size, inputs_.size) &&
-                 sameBits(in.radius, inputs_.radius);
+    size = static_cast<const BoxCollider2D&>(collider).size;
+  bool ownSame = valid_ && same(offset, inputs_.offset) && same(size, inputs_.size) && same(radius, inputs_.radius);
   if (ownSame && t.worldVersion() == version_) return geometry_;
 
   Vec3 position = t.position();
-  in.rotation = t.rotation();
-  in.scale = t.lossyScale();
-  if (ownSame && geometry_.finite && isFinite(position) && sameBits(in.rotation, inputs_.rotation) &&
-      sameBits(in.scale, inputs_.scale)) {
+  Quat rotation = t.rotation();
+  Vec3 scale = t.lossyScale();
+  if (ownSame && geometry_.finite && isFinite(position) && same(rotation, inputs_.rotation) &&
+      same(scale, inputs_.scale)) {
     geometry_.pose.position = position.xy();
     geometry_.pose.z = position.z;
   } else {
-    geometry_ = geometryFrom(collider, position, in.rotation, in.scale);
+    geometry_ = geometryFrom(collider, position, rotation, scale);
+    inputs_ = {rotation, scale, offset, size, radius};
   }
-  inputs_ = in;
   version_ = t.worldVersion();
   valid_ = true;
   return geometry_;

@@ -202,7 +202,10 @@ void PhysicsWorld::Impl::buildBody(Entry& e, BodyKind kind, bool continuous, con
   e.continuous = continuous;
   e.hasPrevious = false;
   b2BodyDef bd;
-  bd.type = kind == BodyKind::Static ? b2_staticBody : b2_dynamicBody;
+  // Box2D never pairs a continuous body (we sweep it), so it needs no dynamic body and its
+  // proxy need not follow it: it stays where it was made, and sweeps find it by the list
+  // of continuous entries instead.
+  bd.type = kind == BodyKind::Static || continuous ? b2_staticBody : b2_dynamicBody;
   bd.position = physics::toB2(g.pose.position);
   bd.angle = g.pose.angle;
   bd.gravityScale = 0;
@@ -279,11 +282,11 @@ void PhysicsWorld::Impl::sync(Entry& e) {
       e.writtenVelocity = rb->velocity;
       e.body->SetAwake(true);
     }
-  } else if (e.kind == BodyKind::Driven) {
+  } else if (e.kind == BodyKind::Driven && !e.continuous) {
     e.body->SetLinearVelocity(b2Vec2(0, 0));
   }
   if (!(g.pose == e.pose)) {
-    e.body->SetTransform(physics::toB2(g.pose.position), g.pose.angle);
+    if (!e.continuous) e.body->SetTransform(physics::toB2(g.pose.position), g.pose.angle);
     if (e.kind == BodyKind::Simulated) e.body->SetAwake(true);
     e.pose = g.pose;
   }
@@ -381,7 +384,11 @@ void PhysicsWorld::objectDestroyed(GameObject& object) { objectDeactivated(objec
 void PhysicsWorld::fixedStep(float dt) {
   Impl& w = *impl_;
   w.compact();
-  for (auto& e : w.entries) w.sync(*e);
+  w.continuousEntries.clear();
+  for (auto& e : w.entries) {
+    w.sync(*e);
+    if (e->continuous) w.continuousEntries.push_back(e.get());
+  }
   w.world.Step(dt, kVelocityIterations, kPositionIterations);
   for (auto& e : w.entries) {
     w.writeBack(*e);

@@ -120,6 +120,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // Kept between steps, so that a step allocates nothing once the level runs.
   std::vector<std::pair<uint64_t, physics::Pair>> endedPairs;
   std::vector<physics::Entry*> candidates;
+  std::vector<physics::Entry*> continuousEntries;  // this step's, in id order
   std::vector<physics::Entry*> ofObject;
   std::vector<physics::OrderedEvent> order;
   std::vector<Handle<Behaviour>> listeners;
