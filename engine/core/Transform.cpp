@@ -13,8 +13,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
 }
 
-void Transform::setPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+void Transform::setPositionUnderParent(Vec3 world) {
+  localPosition_ = parent_->inverseTransformPoint(world);
   changed();
 }
 

@@ -41,7 +41,11 @@ class Transform {
   Quat rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
   // The product of the scales up the hierarchy (exact without rotated non-uniform parents).
   Vec3 lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
-  void setPosition(Vec3 world);
+  void setPosition(Vec3 world) {
+    if (parent_) return setPositionUnderParent(world);
+    localPosition_ = world;
+    changed();
+  }
   void setRotation(Quat world);
 
   Vec3 transformPoint(Vec3 local) const;
@@ -72,6 +76,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void detachChild(Transform* child);
+  void setPositionUnderParent(Vec3 world);
   void changed() {
     ++worldVersion_;
     if (!children_.empty()) childrenChanged();

@@ -84,6 +84,7 @@ const ColliderGeometry& GeometryCache::update(const Collider2D& collider) {
   } else {
     geometry_ = geometryFrom(collider, position, rotation, scale);
     inputs_ = {rotation, scale, offset, size, radius};
+    ++shapeVersion_;
   }
   version_ = t.worldVersion();
   valid_ = true;

@@ -42,17 +42,20 @@ ColliderGeometry geometryOf(const Collider2D& collider);
 class GeometryCache {
  public:
   const ColliderGeometry& update(const Collider2D& collider);
+  // Moves whenever the shape may have changed; a move alone keeps it.
+  uint32_t shapeVersion() const { return shapeVersion_; }
 
  private:
   struct Inputs {
     Quat rotation;
     Vec3 scale;
     Vec2 offset;
-    Vec2 size;  // boxes
+    Vec2 size;         // boxes
     float radius = 0;  // circles
   };
   bool valid_ = false;
   uint64_t version_ = 0;
+  uint32_t shapeVersion_ = 0;
   Inputs inputs_;
   ColliderGeometry geometry_;
 };

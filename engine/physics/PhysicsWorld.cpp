@@ -253,6 +253,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
   if (e.needsBody || kind != e.kind || continuous != e.continuous) {
     e.trigger = c->isTrigger;
     buildBody(e, kind, continuous, g);
+    e.shapeSeen = e.geometry.shapeVersion();
     return;
   }
 
@@ -263,13 +264,14 @@ void PhysicsWorld::Impl::sync(Entry& e) {
     destroyFixture(e);
     e.trigger = c->isTrigger;
     createFixture(e, g.shape);
-  } else if (e.fixture && !(g.shape == e.shape)) {
+  } else if (e.fixture && e.shapeSeen != e.geometry.shapeVersion() && !(g.shape == e.shape)) {
     physics::updateInPlace(*e.fixture, g.shape);  // keeps the contacts: no exit and re-enter
     e.shape = g.shape;
     if (e.kind == BodyKind::Simulated) e.body->ResetMassData();
     e.body->SetTransform(physics::toB2(e.pose.position), e.pose.angle);  // refreshes bounds
   }
   if (layerChanged && e.fixture) e.fixture->Refilter();
+  e.shapeSeen = e.geometry.shapeVersion();  // `shape` now matches it, or there is no fixture
 
   if (e.continuous) {
     e.previous = e.pose;
@@ -391,7 +393,7 @@ void PhysicsWorld::fixedStep(float dt) {
   }
   w.world.Step(dt, kVelocityIterations, kPositionIterations);
   for (auto& e : w.entries) {
-    w.writeBack(*e);
+    if (e->kind == BodyKind::Simulated) w.writeBack(*e);
     if (e->continuous) w.sweep(*e);
   }
   w.translateRaw();

@@ -43,6 +43,7 @@ struct Entry {
   GeometryCache geometry;  // where the collider is, from its Transform
   BodyPose pose;           // what the body holds
   ShapeInBody shape;       // what the fixture holds
+  uint32_t shapeSeen = 0;  // the geometry's shapeVersion that `shape` was last matched to
   BodyPose previous;  // continuous bodies: the pose of the previous step
   bool hasPrevious = false;
   Vec2 writtenVelocity;  // simulated bodies: what the last step wrote to the Rigidbody2D
@@ -121,6 +122,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<std::pair<uint64_t, physics::Pair>> endedPairs;
   std::vector<physics::Entry*> candidates;
   std::vector<physics::Entry*> continuousEntries;  // this step's, in id order
+  std::vector<b2Transform> pathPoses;              // a sweep's sub-step poses
+  std::vector<b2AABB> pathBounds;                  // and the swept shape's bounds there
   std::vector<physics::Entry*> ofObject;
   std::vector<physics::OrderedEvent> order;
   std::vector<Handle<Behaviour>> listeners;
