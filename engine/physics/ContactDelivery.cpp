@@ -28,13 +28,13 @@ void PhysicsWorld::Impl::translateRaw() {
   rawInWork.swap(raw);
   for (const auto& r : rawInWork) {
     uint64_t key = physics::pairKey(r.a->id, r.b->id);
-    auto it = pairs.find(key);
-    if (r.begin && it == pairs.end()) {
+    physics::Pair* pair = pairs.find(key);
+    if (r.begin && !pair) {
       addPair(key, r.sensor, *r.a, *r.b);
       push(r.sensor ? EventKind::TriggerEnter : EventKind::CollisionEnter, 1, *r.a, *r.b, r.normal, r.point);
-    } else if (!r.begin && it != pairs.end()) {
-      bool trigger = it->second.trigger;
-      erasePair(it);
+    } else if (!r.begin && pair) {
+      bool trigger = pair->trigger;
+      erasePair(*pair);
       if (trigger) push(EventKind::TriggerExit, 1, *r.a, *r.b);
     }
   }

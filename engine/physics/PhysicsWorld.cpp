@@ -97,26 +97,24 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* c, const b2Manifold*) {
 // ---- bodies ----
 
 void PhysicsWorld::Impl::addPair(uint64_t key, bool trigger, Entry& a, Entry& b) {
-  pairs.emplace(key, physics::Pair{trigger, &a, &b});
+  pairs.add({key, trigger, &a, &b});
   ++a.pairCount;
   ++b.pairCount;
 }
 
-void PhysicsWorld::Impl::erasePair(std::unordered_map<uint64_t, physics::Pair>::iterator it) {
-  --it->second.a->pairCount;
-  --it->second.b->pairCount;
-  pairs.erase(it);
+void PhysicsWorld::Impl::erasePair(const physics::Pair& pair) {
+  --pair.a->pairCount;
+  --pair.b->pairCount;
+  pairs.erase(pair.key);
 }
 
 void PhysicsWorld::Impl::dropPairs(Entry& e, bool notify) {
   if (e.pairCount == 0) return;
   endedPairs.clear();
-  for (auto& [key, pair] : pairs)
-    if (pair.a == &e || pair.b == &e) endedPairs.emplace_back(key, pair);
-  // The map's order is not stable.
-  std::sort(endedPairs.begin(), endedPairs.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (auto& [key, pair] : endedPairs) {
-    erasePair(pairs.find(key));
+  for (const physics::Pair& pair : pairs.all())  // in key order
+    if (pair.a == &e || pair.b == &e) endedPairs.push_back(pair);
+  for (const physics::Pair& pair : endedPairs) {
+    erasePair(pair);
     if (notify && pair.trigger) push(EventKind::TriggerExit, 0, e, *pair.other(e));
   }
 }

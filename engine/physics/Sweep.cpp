@@ -121,7 +121,7 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
   Candidates found(candidates);
   world.QueryAABB(&found, path);
   if (e.pairCount > 0)
-    for (auto& [key, pair] : pairs)  // partners that may have moved away from the path
+    for (const physics::Pair& pair : pairs.all())  // partners that may have moved away from the path
       if (pair.a == &e || pair.b == &e) candidates.push_back(pair.other(e));
   // Newer continuous bodies are this sweep's to test, and their proxies stay put.
   for (Entry* o : continuousEntries)
@@ -136,9 +136,9 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
     if (o == &e) continue;
     if (o->continuous && o->id < e.id) continue;  // the older one's sweep owns the pair
     uint64_t key = physics::pairKey(e.id, o->id);
-    auto it = pairs.find(key);
-    bool touching = it != pairs.end();
-    bool trigger = touching ? it->second.trigger : (e.trigger || o->trigger);
+    const physics::Pair* pair = pairs.find(key);
+    bool touching = pair != nullptr;
+    bool trigger = touching ? pair->trigger : (e.trigger || o->trigger);
     bool allowed = o->fixture && mayTouch(e, *o);
     b2Transform xo = physics::toB2(o->pose);
     if (pathPoses.empty())
@@ -175,7 +175,7 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
         addPair(key, trigger, e, *o);
         push(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, t, e, *o, normal, point);
       } else {
-        erasePair(pairs.find(key));
+        erasePair(*pairs.find(key));
         if (trigger) push(EventKind::TriggerExit, t, e, *o);
         trigger = e.trigger || o->trigger;
       }

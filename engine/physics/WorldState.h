@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -84,9 +83,23 @@ struct RawContact {
 inline uint64_t pairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
 
 struct Pair {
+  uint64_t key;
   bool trigger;
   Entry *a, *b;
   Entry* other(const Entry& e) const { return a == &e ? b : a; }
+};
+
+// The touching pairs in one array sorted by key: there are a handful at a time, so a
+// search is a few compares, and once the array has grown a step allocates nothing.
+class PairBook {
+ public:
+  Pair* find(uint64_t key);
+  void add(const Pair& pair);  // the key must be new
+  void erase(uint64_t key);
+  const std::vector<Pair>& all() const { return pairs_; }
+
+ private:
+  std::vector<Pair> pairs_;
 };
 
 // Box2D shapes from our description, in the body frame.
@@ -115,11 +128,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<std::unique_ptr<physics::Entry>> spare;
   size_t liveCount = 0;
   bool hasHoles = false;
-  std::unordered_map<uint64_t, physics::Pair> pairs;  // the touching pairs
+  physics::PairBook pairs;
   std::vector<physics::RawContact> raw, rawInWork;
   std::vector<physics::ContactEvent> events, eventsInWork;
   // Kept between steps, so that a step allocates nothing once the level runs.
-  std::vector<std::pair<uint64_t, physics::Pair>> endedPairs;
+  std::vector<physics::Pair> endedPairs;
   std::vector<physics::Entry*> candidates;
   std::vector<physics::Entry*> continuousEntries;  // this step's, in id order
   std::vector<b2Transform> pathPoses;              // a sweep's sub-step poses
@@ -141,7 +154,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   bool holds(const physics::Entry* e) const;
   void entriesOf(GameObject& object, std::vector<physics::Entry*>& out) const;
   void addPair(uint64_t key, bool trigger, physics::Entry& a, physics::Entry& b);
-  void erasePair(std::unordered_map<uint64_t, physics::Pair>::iterator it);
+  void erasePair(const physics::Pair& pair);
   void dropPairs(physics::Entry& e, bool notify);
   void destroyFixture(physics::Entry& e);
   void buildBody(physics::Entry& e, physics::BodyKind kind, bool continuous, const physics::ColliderGeometry& g);
