@@ -4,10 +4,11 @@
 // frame as dart launchers do. Reports the time per object; a flat figure means the frame
 // is linear in the scene. Results in RESULTS.md.
 //
-// The scene is built of groups of ten objects: a launcher that fires a dart every 0.1 s
-// from a routine, the five darts it keeps in flight (a kinematic trigger each, moved by
-// its own Update and destroyed after 0.5 s), two triggers swinging as tweened clocks do,
-// a static wall and a particle emitter. Every tenth group also holds an inactive object,
+// The scene is built of groups of ten objects, its colliders made as the play scene makes
+// them: a launcher that fires a dart every 0.1 s from a routine, the four darts it keeps
+// in flight (a trigger box each, moved by its own Update and destroyed after 0.4 s), two
+// triggers swinging as tweened clocks do, a bullet (a continuous body) flying to and fro
+// through them, and a particle emitter. Every tenth group also holds an inactive object,
 // as hidden panels and pooled effects are.
 
 #include <benchmark/benchmark.h>
@@ -34,8 +35,8 @@ struct Dart : Behaviour {
   float age = 0;
   void update() override {
     float dt = services().time->deltaTime();
-    transform().translate({6 * dt, 0, 0}, false);  // 3 units in its life
-    if ((age += dt) > 0.5f) scene().destroy(gameObject());
+    transform().translate({6 * dt, 0, 0}, false);  // 2.4 units in its life
+    if ((age += dt) > 0.4f) scene().destroy(gameObject());
   }
 };
 
@@ -61,11 +62,21 @@ struct Swing : Behaviour {
   }
 };
 
+struct Shuttle : Behaviour {
+  Vec3 home;
+  void start() override { home = transform().position(); }
+  void update() override {
+    // 10 units a second, 1.2 units each way across the group's clocks.
+    float t = static_cast<float>(services().time->time()) * 10 / 1.2f;
+    float f = t - 2 * std::floor(t / 2);
+    transform().setPosition(home + Vec3{1.2f * (f < 1 ? f : 2 - f), 0, 0});
+  }
+};
+
 ObjectTemplate dartTemplate() {
   return ObjectTemplate("Dart", [](GameObject& go) {
-    go.addComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-    go.addComponent<CircleCollider2D>(0.08f).isTrigger = true;
-    go.addComponent<SpriteRenderer>("Sprites/dart", Vec2{0.2f, 0.1f});
+    go.addComponent<SpriteRenderer>("Sprites/dart", Vec2{0.25f, 1});
+    go.addComponent<BoxCollider2D>(Vec2{0.25f, 1}).isTrigger = true;
     go.addComponent<Dart>();
   });
 }
@@ -87,10 +98,12 @@ void buildGroups(Scene& scene, int groups) {
       clock.addComponent<SpriteRenderer>("Sprites/clock", Vec2{0.3f, 0.3f});
       clock.addComponent<Swing>().phase = static_cast<float>(g + k);
     }
-    GameObject& wall = scene.createObject("Wall");
-    wall.transform().setPosition({x, y - 0.4f, 0});
-    wall.addComponent<BoxCollider2D>(Vec2{0.4f, 0.05f});
-    wall.addComponent<SpriteRenderer>("Sprites/wall", Vec2{0.4f, 0.05f});
+    GameObject& bullet = scene.createObject("Bullet");
+    bullet.transform().setPosition({x - 0.4f, y + 0.15f, 0});
+    bullet.addComponent<Rigidbody2D>(RigidbodyType2D::Dynamic, true);
+    bullet.addComponent<CircleCollider2D>(0.1f);
+    bullet.addComponent<SpriteRenderer>("Sprites/bullet", Vec2{0.2f, 0.2f});
+    bullet.addComponent<Shuttle>();
     ParticleSettings glow;
     glow.looping = true;
     glow.emissionRate = 10;

@@ -200,9 +200,8 @@ void PhysicsWorld::Impl::buildBody(Entry& e, BodyKind kind, bool continuous, con
   e.continuous = continuous;
   e.hasPrevious = false;
   b2BodyDef bd;
-  // Box2D never pairs a continuous body (we sweep it), so it needs no dynamic body and its
-  // proxy need not follow it: it stays where it was made, and sweeps find it by the list
-  // of continuous entries instead.
+  // Box2D never pairs a continuous body (we sweep it), so it needs no dynamic body: its
+  // proxy only lets other sweeps find it.
   bd.type = kind == BodyKind::Static || continuous ? b2_staticBody : b2_dynamicBody;
   bd.position = physics::toB2(g.pose.position);
   bd.angle = g.pose.angle;
@@ -286,7 +285,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
     e.body->SetLinearVelocity(b2Vec2(0, 0));
   }
   if (!(g.pose == e.pose)) {
-    if (!e.continuous) e.body->SetTransform(physics::toB2(g.pose.position), g.pose.angle);
+    e.body->SetTransform(physics::toB2(g.pose.position), g.pose.angle);
     if (e.kind == BodyKind::Simulated) e.body->SetAwake(true);
     e.pose = g.pose;
   }
@@ -384,11 +383,7 @@ void PhysicsWorld::objectDestroyed(GameObject& object) { objectDeactivated(objec
 void PhysicsWorld::fixedStep(float dt) {
   Impl& w = *impl_;
   w.compact();
-  w.continuousEntries.clear();
-  for (auto& e : w.entries) {
-    w.sync(*e);
-    if (e->continuous) w.continuousEntries.push_back(e.get());
-  }
+  for (auto& e : w.entries) w.sync(*e);
   w.world.Step(dt, kVelocityIterations, kPositionIterations);
   for (auto& e : w.entries) {
     if (e->kind == BodyKind::Simulated) w.writeBack(*e);

@@ -123,9 +123,6 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
   if (e.pairCount > 0)
     for (const physics::Pair& pair : pairs.all())  // partners that may have moved away from the path
       if (pair.a == &e || pair.b == &e) candidates.push_back(pair.other(e));
-  // Newer continuous bodies are this sweep's to test, and their proxies stay put.
-  for (Entry* o : continuousEntries)
-    if (o->id > e.id) candidates.push_back(o);
   std::sort(candidates.begin(), candidates.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 

@@ -134,7 +134,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // Kept between steps, so that a step allocates nothing once the level runs.
   std::vector<physics::Pair> endedPairs;
   std::vector<physics::Entry*> candidates;
-  std::vector<physics::Entry*> continuousEntries;  // this step's, in id order
   std::vector<b2Transform> pathPoses;              // a sweep's sub-step poses
   std::vector<b2AABB> pathBounds;                  // and the swept shape's bounds there
   std::vector<physics::Entry*> ofObject;
