@@ -127,8 +127,8 @@ void BM_FrameOverScene(benchmark::State& state) {
   size_t objects = runtime.scenes().activeScene()->objectCount();
   state.counters["objects"] = static_cast<double>(objects);
   // Seconds per object and frame, printed in the unit that fits.
-  state.counters["per_object"] = benchmark::Counter(static_cast<double>(objects),
-                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] = benchmark::Counter(
+      static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOverScene)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,8 @@
 #include "engine/physics/ColliderGeometry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/GameObject.h"

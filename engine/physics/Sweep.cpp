@@ -77,10 +77,11 @@ float bandAround(const b2AABB& a, const b2AABB& b) {
   return kDecisionBand + reach * 1e-5f;
 }
 
-Decided decide(const b2Shape& a, const b2Transform& xa, const b2AABB& boundsA, const b2Shape& b,
-               const b2Transform& xb, const b2AABB& boundsB, float band) {
+Decided decide(const b2Shape& a, const b2Transform& xa, const b2AABB& boundsA, const b2Shape& b, const b2Transform& xb,
+               const b2AABB& boundsB, float band) {
   if (a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_circle) {
-    b2Vec2 d = b2Mul(xb, static_cast<const b2CircleShape&>(b).m_p) - b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p);
+    b2Vec2 d =
+        b2Mul(xb, static_cast<const b2CircleShape&>(b).m_p) - b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p);
     float reachSum = a.m_radius + b.m_radius;
     float dd = d.LengthSquared();
     if (dd > (reachSum + band) * (reachSum + band)) return Decided::Apart;

@@ -43,7 +43,7 @@ struct Entry {
   BodyPose pose;           // what the body holds
   ShapeInBody shape;       // what the fixture holds
   uint32_t shapeSeen = 0;  // the geometry's shapeVersion that `shape` was last matched to
-  BodyPose previous;  // continuous bodies: the pose of the previous step
+  BodyPose previous;       // continuous bodies: the pose of the previous step
   bool hasPrevious = false;
   Vec2 writtenVelocity;  // simulated bodies: what the last step wrote to the Rigidbody2D
   bool warnedNonFinite = false;
@@ -134,8 +134,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   // Kept between steps, so that a step allocates nothing once the level runs.
   std::vector<physics::Pair> endedPairs;
   std::vector<physics::Entry*> candidates;
-  std::vector<b2Transform> pathPoses;              // a sweep's sub-step poses
-  std::vector<b2AABB> pathBounds;                  // and the swept shape's bounds there
+  std::vector<b2Transform> pathPoses;  // a sweep's sub-step poses
+  std::vector<b2AABB> pathBounds;      // and the swept shape's bounds there
   std::vector<physics::Entry*> ofObject;
   std::vector<physics::OrderedEvent> order;
   std::vector<Handle<Behaviour>> listeners;

@@ -158,13 +158,28 @@ TEST(Transform, WorldVersionMovesWithEveryChangeOfPlacementUpTheParents) {
     const char* change;
     void (*apply)(Transform& root, Transform& mid, Transform& other);
   } cases[] = {
-      {"root local position", [](Transform& r, Transform&, Transform&) { r.setLocalPosition({1, 0, 0}); }},
+      {"root local position",
+       [](Transform& r, Transform&, Transform&) {
+         r.setLocalPosition({1, 0, 0});
+       }},
       {"root local rotation", [](Transform& r, Transform&, Transform&) { r.setLocalRotation(Quat::fromZ(30)); }},
-      {"root local scale", [](Transform& r, Transform&, Transform&) { r.setLocalScale({2, 2, 1}); }},
-      {"mid world position", [](Transform&, Transform& m, Transform&) { m.setPosition({0, 3, 0}); }},
+      {"root local scale",
+       [](Transform& r, Transform&, Transform&) {
+         r.setLocalScale({2, 2, 1});
+       }},
+      {"mid world position",
+       [](Transform&, Transform& m, Transform&) {
+         m.setPosition({0, 3, 0});
+       }},
       {"mid world rotation", [](Transform&, Transform& m, Transform&) { m.setRotation(Quat::fromZ(10)); }},
-      {"mid rotate in place", [](Transform&, Transform& m, Transform&) { m.rotate({0, 0, 5}); }},
-      {"root translate", [](Transform& r, Transform&, Transform&) { r.translate({0, 1, 0}); }},
+      {"mid rotate in place",
+       [](Transform&, Transform& m, Transform&) {
+         m.rotate({0, 0, 5});
+       }},
+      {"root translate",
+       [](Transform& r, Transform&, Transform&) {
+         r.translate({0, 1, 0});
+       }},
       {"mid to another parent", [](Transform&, Transform& m, Transform& o) { m.setParent(&o, false); }},
       {"mid back to the root", [](Transform& r, Transform& m, Transform&) { m.setParent(&r, true); }},
   };

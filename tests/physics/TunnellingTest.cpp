@@ -97,8 +97,8 @@ TEST(Tunnelling, GrazingPassesAreJudgedAsBox2DJudgesThem) {
     bool trigger;
     bool touches;
   } cases[] = {
-      {-0.06f, true, true},  {-0.04f, true, true},  {-0.002f, true, true},  {0.002f, true, false},
-      {0.04f, true, false},  {0.06f, true, false},  {-0.03f, false, true},  {0.005f, false, true},
+      {-0.06f, true, true},   {-0.04f, true, true},  {-0.002f, true, true}, {0.002f, true, false},
+      {0.04f, true, false},   {0.06f, true, false},  {-0.03f, false, true}, {0.005f, false, true},
       {0.015f, false, false}, {0.04f, false, false}, {0.06f, false, false},
   };
   for (const Graze& c : cases) {
