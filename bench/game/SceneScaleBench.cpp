@@ -121,14 +121,19 @@ void BM_FrameOverScene(benchmark::State& state) {
   app::GameRuntime runtime(config);
   runtime.scenes().registerScene("ScaleBench", [groups](Scene& s) { buildGroups(s, groups); });
   if (!runtime.loadScene("ScaleBench")) state.SkipWithError("the scene did not load");
-  // A second in, every launcher keeps its five darts in flight.
+  // A second in, every launcher keeps its darts in flight; the next second gives the
+  // scene's mean size, which the darts' phase moves by a few per cent from frame to frame.
   for (int i = 0; i < 50; ++i) runtime.runFrame(kFrame);
+  double objects = 0;
+  for (int i = 0; i < 50; ++i) {
+    runtime.runFrame(kFrame);
+    objects += static_cast<double>(runtime.scenes().activeScene()->objectCount()) / 50;
+  }
   for (auto _ : state) runtime.runFrame(kFrame);
-  size_t objects = runtime.scenes().activeScene()->objectCount();
-  state.counters["objects"] = static_cast<double>(objects);
+  state.counters["objects"] = objects;
   // Seconds per object and frame, printed in the unit that fits.
   state.counters["per_object"] = benchmark::Counter(
-      static_cast<double>(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOverScene)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
