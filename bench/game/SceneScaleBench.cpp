@@ -132,8 +132,8 @@ void BM_FrameOverScene(benchmark::State& state) {
   for (auto _ : state) runtime.runFrame(kFrame);
   state.counters["objects"] = objects;
   // Seconds per object and frame, printed in the unit that fits.
-  state.counters["per_object"] = benchmark::Counter(
-      objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] =
+      benchmark::Counter(objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOverScene)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

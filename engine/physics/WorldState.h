@@ -51,7 +51,10 @@ struct Entry {
   int pairCount = 0;  // touching pairs it is part of
 };
 
-inline Entry* entryOf(b2Fixture* f) { return reinterpret_cast<Entry*>(f->GetUserData().pointer); }
+// Box2D keeps a fixture's user data as an integer.
+inline Entry* entryOf(b2Fixture* f) {
+  return reinterpret_cast<Entry*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr): Box2D's type
+}
 
 enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
 
@@ -120,7 +123,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
   Services& services;
   b2World world{b2Vec2(0, -9.81f)};
-  ~Impl();
+  ~Impl() override;
 
   // In id order (the creation of the entry), which is the order of every pass; null where
   // one was removed since the last step. Spare entries are reused by new colliders.
