@@ -23,6 +23,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   ++scene_->structureVersion_;
   Component& c = *component;
   components_.push_back(std::move(component));
+  scene_->announceAttached(c);
   if (building_) return;
   if (auto* b = c.asBehaviour(); b && activeInHierarchy()) awakeAndEnable(*b);
 }

@@ -2,6 +2,7 @@
 // A named, tagged node of a scene with a Transform and components. Objects are owned by
 // their scene; keep Handle<GameObject> across frames, never raw pointers.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool building_ = false;  // inside a template or scene build: awake waits for the end
   bool destroyPending_ = false;
+  uint64_t sceneOrder_ = 0;  // grows with each object that joins the scene
+  size_t slot_ = 0;          // index in the scene's list, kept by the scene
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -25,6 +25,13 @@ void Scene::registerNew(std::unique_ptr<GameObject> object) {
     object->building_ = true;
     built_.emplace_back(object.get());
   }
+  append(std::move(object));
+}
+
+void Scene::append(std::unique_ptr<GameObject> object) {
+  object->scene_ = this;
+  object->sceneOrder_ = nextOrder_++;
+  object->slot_ = objects_.size();
   objects_.push_back(std::move(object));
 }
 
@@ -78,7 +85,7 @@ void Scene::destroy(Component& component) { pendingComponents_.emplace_back(comp
 void Scene::destroyImmediate(GameObject& object) { destroyNow(object); }
 
 void Scene::destroyNow(GameObject& object) {
-  ++structureVersion_;
+  ++object.scene_->structureVersion_;
   // Children go first so that every onDestroy still sees its parent.
   std::vector<Transform*> children = object.transform().children();
   for (Transform* c : children) destroyNow(c->gameObject());
@@ -86,12 +93,11 @@ void Scene::destroyNow(GameObject& object) {
   object.notifyDestroyed();
   if (Transform* p = object.transform().parent()) p->detachChild(&object.transform());
   object.transform_.parent_ = nullptr;
-  for (auto& slot : objects_)
-    if (slot.get() == &object) {
-      slot.reset();
-      hasHoles_ = true;
-      break;
-    }
+  // The object's own scene: a destroy may be queued through another one.
+  Scene& home = *object.scene_;
+  VX_ASSERT(home.objects_[object.slot_].get() == &object, "an object's slot is kept up to date");
+  home.objects_[object.slot_].reset();
+  home.hasHoles_ = true;
 }
 
 void Scene::flushDestroys(double now) {
@@ -117,6 +123,7 @@ void Scene::flushDestroys(double now) {
   }
   if (hasHoles_) {
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
     hasHoles_ = false;
   }
 }
@@ -156,14 +163,15 @@ void Scene::moveTo(GameObject& root, Scene& target) {
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
   for (GameObject* go : subtree) {
-    for (auto& slot : objects_)
-      if (slot.get() == go) {
-        go->scene_ = &target;
-        target.objects_.push_back(std::move(slot));
-        hasHoles_ = true;
-        break;
-      }
+    if (go->scene_ != this) continue;  // a child parented across scenes stays where it is
+    target.append(std::move(objects_[go->slot_]));
+    hasHoles_ = true;
   }
+}
+
+void Scene::announceAttached(Component& component) {
+  if (attachedListeners_)
+    for (auto& l : *attachedListeners_) l(component);
 }
 
 template <class F>

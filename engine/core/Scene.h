@@ -60,6 +60,9 @@ class Scene {
     for (size_t i = 0; i < objects_.size(); ++i)
       if (objects_[i]) f(*objects_[i]);
   }
+  // Where one of this scene's objects comes in forEachObject's order (larger is later),
+  // without a search.
+  uint64_t orderOf(const GameObject& object) const { return object.sceneOrder_; }
   // Root objects in creation order (children follow their parent's child order).
   void roots(std::vector<GameObject*>& out) const;
   size_t objectCount() const;
@@ -80,10 +83,13 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class SceneManager;
   template <class F>
   void forEachBehaviour(F&& f);
   void destroyNow(GameObject& object);
   void registerNew(std::unique_ptr<GameObject> object);
+  void append(std::unique_ptr<GameObject> object);
+  void announceAttached(Component& component);
 
   std::string name_;
   Services& services_;
@@ -100,6 +106,8 @@ class Scene {
   std::vector<Handle<Component>> pendingComponents_;
   double now_ = 0;
   uint64_t structureVersion_ = 0;
+  uint64_t nextOrder_ = 0;
+  const std::vector<std::function<void(Component&)>>* attachedListeners_ = nullptr;  // the manager's
 };
 
 }  // namespace engine

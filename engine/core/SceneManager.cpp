@@ -7,7 +7,9 @@
 namespace engine {
 
 SceneManager::SceneManager(Services& services)
-    : services_(services), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", services)) {}
+    : services_(services), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", services)) {
+  persistent_->attachedListeners_ = &attachedListeners_;
+}
 
 SceneManager::~SceneManager() {
   active_.reset();
@@ -49,12 +51,22 @@ GameObject* SceneManager::find(std::string_view name, bool includeInactive) cons
   return found;
 }
 
+uint64_t SceneManager::walkRank(const GameObject& object) const {
+  // The persistent scene is walked first: its objects rank below every active one's.
+  constexpr uint64_t kActive = 1ull << 62;
+  const Scene& scene = object.scene();
+  if (&scene == persistent_.get()) return scene.orderOf(object);
+  if (&scene == active_.get()) return kActive | scene.orderOf(object);
+  return ~0ull;
+}
+
 void SceneManager::applyPendingLoad() {
   if (pending_.empty()) return;
   std::string name;
   name.swap(pending_);
   active_.reset();
   active_ = std::make_unique<Scene>(name, services_);
+  active_->attachedListeners_ = &attachedListeners_;
   if (services_.trace && services_.trace->enabled()) services_.trace->emit("scene", TraceFields{{"name", name}});
   active_->build(builders_[name]);
   for (auto& l : loadedListeners_) l(*active_);

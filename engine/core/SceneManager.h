@@ -54,6 +54,16 @@ class SceneManager {
   }
   GameObject* find(std::string_view name, bool includeInactive = false) const;
 
+  // Where a live object comes when forEachScene and each scene's forEachObject walk every
+  // object (larger is later), without a search; objects of no loaded scene come last.
+  uint64_t walkRank(const GameObject& object) const;
+
+  // Told of every component added to an object of a loaded scene from now on, so that a
+  // system keeps its list of one kind of component instead of searching the scenes. Not
+  // told of removals: keep handles. Listeners live as long as the manager.
+  using AttachedListener = std::function<void(Component&)>;
+  void onComponentAttached(AttachedListener l) { attachedListeners_.push_back(std::move(l)); }
+
   using LoadedListener = std::function<void(Scene&)>;
   void onSceneLoaded(LoadedListener l) { loadedListeners_.push_back(std::move(l)); }
 
@@ -68,6 +78,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   std::string pending_;
   std::vector<LoadedListener> loadedListeners_;
+  std::vector<AttachedListener> attachedListeners_;
 };
 
 }  // namespace engine

@@ -4,12 +4,6 @@
 
 namespace engine {
 
-Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
-
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-Vec3 Transform::lossyScale() const { return parent_ ? scaled(parent_->lossyScale(), localScale_) : localScale_; }
-
 Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scaled(lossyScale(), local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -19,10 +13,14 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
 }
 
-void Transform::setPosition(Vec3 world) { localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world; }
+void Transform::setPositionUnderParent(Vec3 world) {
+  localPosition_ = parent_->inverseTransformPoint(world);
+  changed();
+}
 
 void Transform::setRotation(Quat world) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * world).normalized() : world;
+  changed();
 }
 
 void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
@@ -31,6 +29,7 @@ void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
     setRotation((q * rotation()).normalized());
   } else {
     localRotation_ = (localRotation_ * q).normalized();
+    changed();
   }
 }
 
@@ -46,12 +45,14 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
   if (parent_) parent_->detachChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  changed();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
     localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    changed();
   }
 }
 
@@ -69,6 +70,10 @@ bool Transform::isChildOf(const Transform& ancestor) const {
   for (Transform* p = parent_; p; p = p->parent_)
     if (p == &ancestor) return true;
   return false;
+}
+
+void Transform::childrenChanged() {
+  for (Transform* c : children_) c->changed();
 }
 
 void Transform::detachChild(Transform* child) {

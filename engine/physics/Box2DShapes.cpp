@@ -1,5 +1,7 @@
 #include "engine/physics/WorldState.h"
 
+#include <algorithm>
+
 namespace engine::physics {
 
 const b2Shape& B2Shape::set(const ShapeInBody& s) {
@@ -22,6 +24,21 @@ void updateInPlace(b2Fixture& fixture, const ShapeInBody& s) {
   } else {
     static_cast<b2PolygonShape*>(fixture.GetShape())->SetAsBox(s.half.x, s.half.y, toB2(s.center), s.angle);
   }
+}
+
+Pair* PairBook::find(uint64_t key) {
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+  return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
+
+void PairBook::add(const Pair& pair) {
+  auto it =
+      std::lower_bound(pairs_.begin(), pairs_.end(), pair.key, [](const Pair& p, uint64_t k) { return p.key < k; });
+  pairs_.insert(it, pair);
+}
+
+void PairBook::erase(uint64_t key) {
+  if (Pair* p = find(key)) pairs_.erase(pairs_.begin() + (p - pairs_.data()));
 }
 
 }  // namespace engine::physics

@@ -11,6 +11,11 @@
 
 namespace engine {
 
+class PhysicsWorld;
+namespace physics {
+struct Entry;
+}
+
 // World units; a thousandth of the 10-unit-tall view.
 inline constexpr float kMinColliderExtent = 1e-3f;
 
@@ -42,7 +47,9 @@ class Collider2D : public Behaviour {
   Collider2D(Shape shape, Vec2 offset_) : offset(offset_), shape_(shape) {}
 
  private:
+  friend class PhysicsWorld;
   Shape shape_;
+  physics::Entry* entry_ = nullptr;  // while the physics world holds it
 };
 
 class CircleCollider2D final : public Collider2D {

@@ -23,53 +23,40 @@ void PhysicsWorld::Impl::push(EventKind kind, float t, const Entry& a, const Ent
 }
 
 void PhysicsWorld::Impl::translateRaw() {
-  std::vector<physics::RawContact> contacts;
-  contacts.swap(raw);
-  for (const auto& r : contacts) {
-    Entry* a = find(r.a);
-    Entry* b = find(r.b);
-    if (!a || !b) continue;
-    uint64_t key = physics::pairKey(r.a, r.b);
-    auto it = pairs.find(key);
-    if (r.begin && it == pairs.end()) {
-      pairs.emplace(key, r.sensor);
-      push(r.sensor ? EventKind::TriggerEnter : EventKind::CollisionEnter, 1, *a, *b, r.normal, r.point);
-    } else if (!r.begin && it != pairs.end()) {
-      bool trigger = it->second;
-      pairs.erase(it);
-      if (trigger) push(EventKind::TriggerExit, 1, *a, *b);
+  // Both entries of a contact are alive: nothing is removed between the step and here.
+  rawInWork.clear();
+  rawInWork.swap(raw);
+  for (const auto& r : rawInWork) {
+    uint64_t key = physics::pairKey(r.a->id, r.b->id);
+    physics::Pair* pair = pairs.find(key);
+    if (r.begin && !pair) {
+      addPair(key, r.sensor, *r.a, *r.b);
+      push(r.sensor ? EventKind::TriggerEnter : EventKind::CollisionEnter, 1, *r.a, *r.b, r.normal, r.point);
+    } else if (!r.begin && pair) {
+      bool trigger = pair->trigger;
+      erasePair(*pair);
+      if (trigger) push(EventKind::TriggerExit, 1, *r.a, *r.b);
     }
   }
 }
 
-std::unordered_map<const GameObject*, size_t> PhysicsWorld::Impl::creationRanks() const {
-  std::unordered_map<const GameObject*, size_t> rank;
-  if (!services.scenes) return rank;
-  size_t n = 0;
-  services.scenes->forEachScene([&](Scene& s) { s.forEachObject([&](GameObject& o) { rank[&o] = n++; }); });
-  return rank;
+uint64_t PhysicsWorld::Impl::rankOf(const GameObject* object) const {
+  if (!services.scenes) return 0;
+  return object ? services.scenes->walkRank(*object) : ~0ull;
 }
 
 void PhysicsWorld::Impl::deliver() {
   if (events.empty()) return;
-  std::vector<physics::ContactEvent> list;
-  list.swap(events);
-  auto rank = creationRanks();
-  auto rankOf = [&](const Handle<GameObject>& h) {
-    auto it = rank.find(h.get());
-    return it == rank.end() ? rank.size() : it->second;
-  };
-  struct Ordered {
-    size_t first, second;  // creation ranks: older object, newer object
-    size_t index;
-  };
-  std::vector<Ordered> order;
-  order.reserve(list.size());
+  eventsInWork.clear();
+  eventsInWork.swap(events);
+  const std::vector<physics::ContactEvent>& list = eventsInWork;
+  auto rankOfHandle = [&](const Handle<GameObject>& h) { return rankOf(h.get()); };
+  order.clear();
   for (size_t i = 0; i < list.size(); ++i) {
-    size_t ra = rankOf(list[i].objectA), rb = rankOf(list[i].objectB);
+    uint64_t ra = rankOfHandle(list[i].objectA), rb = rankOfHandle(list[i].objectB);
     order.push_back({std::min(ra, rb), std::max(ra, rb), i});
   }
-  std::stable_sort(order.begin(), order.end(), [&](const Ordered& x, const Ordered& y) {
+  std::stable_sort(order.begin(), order.end(), [&](const physics::OrderedEvent& x, const physics::OrderedEvent& y) {
     const auto &ex = list[x.index], &ey = list[y.index];
     if (ex.t != ey.t) return ex.t < ey.t;
     if (x.first != y.first) return x.first < y.first;
@@ -77,7 +64,6 @@ void PhysicsWorld::Impl::deliver() {
     return ex.seq < ey.seq;
   });
 
-  std::vector<Handle<Behaviour>> listeners;
   auto live = [](const physics::ContactEvent& ev) {
     return usable(ev.objectA.get()) && usable(ev.objectB.get()) && ev.colliderA && ev.colliderA->isActiveAndEnabled() &&
            ev.colliderB && ev.colliderB->isActiveAndEnabled();
@@ -87,7 +73,7 @@ void PhysicsWorld::Impl::deliver() {
     GameObject& self = toA ? *ev.objectA : *ev.objectB;
     listeners.clear();
     for (auto& c : self.components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) listeners.emplace_back(b);
+      if (Behaviour* b = c->asBehaviour(); b && b->isActiveAndEnabled()) listeners.emplace_back(b);
     for (auto& h : listeners) {
       if (!live(ev) || !h || !h->isActiveAndEnabled()) continue;
       GameObject& other = toA ? *ev.objectB : *ev.objectA;
@@ -100,10 +86,10 @@ void PhysicsWorld::Impl::deliver() {
       }
     }
   };
-  for (const Ordered& o : order) {
+  for (const physics::OrderedEvent& o : order) {
     const physics::ContactEvent& ev = list[o.index];
     if (!live(ev)) continue;
-    bool aFirst = rankOf(ev.objectA) <= rankOf(ev.objectB);
+    bool aFirst = rankOfHandle(ev.objectA) <= rankOfHandle(ev.objectB);
     send(ev, aFirst);
     send(ev, !aFirst);
   }

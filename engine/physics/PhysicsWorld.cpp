@@ -37,13 +37,11 @@ PhysicsWorld::Impl::Impl(Services& s) : services(s) {
   world.SetContactFilter(this);
 }
 
-Entry* PhysicsWorld::Impl::find(uint32_t id) const {
-  auto it = entries.find(id);
-  return it == entries.end() ? nullptr : it->second.get();
-}
-
-Entry* PhysicsWorld::Impl::fromFixture(b2Fixture* f) const {
-  return find(static_cast<uint32_t>(f->GetUserData().pointer));
+PhysicsWorld::Impl::~Impl() {
+  // Colliders may outlive the world in a teardown: none keeps pointing into it.
+  for (auto& e : entries)
+    if (e)
+      if (Collider2D* c = e->collider.get()) c->entry_ = nullptr;
 }
 
 bool PhysicsWorld::Impl::mayTouch(const Entry& a, const Entry& b) const {
@@ -55,8 +53,8 @@ bool PhysicsWorld::Impl::mayTouch(const Entry& a, const Entry& b) const {
 // ---- Box2D callbacks: record only, never call game code ----
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-  Entry* a = fromFixture(fa);
-  Entry* b = fromFixture(fb);
+  Entry* a = physics::entryOf(fa);
+  Entry* b = physics::entryOf(fb);
   // Continuous bodies are swept by us instead.
   return a && b && !a->continuous && !b->continuous && mayTouch(*a, *b);
 }
@@ -65,8 +63,8 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
   if (silent) return;
   physics::RawContact r{true,
                         c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
-                        static_cast<uint32_t>(c->GetFixtureA()->GetUserData().pointer),
-                        static_cast<uint32_t>(c->GetFixtureB()->GetUserData().pointer),
+                        physics::entryOf(c->GetFixtureA()),
+                        physics::entryOf(c->GetFixtureB()),
                         {},
                         {}};
   if (!r.sensor) {
@@ -82,15 +80,15 @@ void PhysicsWorld::Impl::EndContact(b2Contact* c) {
   if (silent) return;
   raw.push_back({false,
                  c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
-                 static_cast<uint32_t>(c->GetFixtureA()->GetUserData().pointer),
-                 static_cast<uint32_t>(c->GetFixtureB()->GetUserData().pointer),
+                 physics::entryOf(c->GetFixtureA()),
+                 physics::entryOf(c->GetFixtureB()),
                  {},
                  {}});
 }
 
 void PhysicsWorld::Impl::PreSolve(b2Contact* c, const b2Manifold*) {
-  Entry* a = fromFixture(c->GetFixtureA());
-  Entry* b = fromFixture(c->GetFixtureB());
+  Entry* a = physics::entryOf(c->GetFixtureA());
+  Entry* b = physics::entryOf(c->GetFixtureB());
   // Only simulated bodies are pushed; every other solid pair is just reported.
   bool simulated = (a && a->kind == BodyKind::Simulated) || (b && b->kind == BodyKind::Simulated);
   if (!simulated) c->SetEnabled(false);
@@ -98,16 +96,26 @@ void PhysicsWorld::Impl::PreSolve(b2Contact* c, const b2Manifold*) {
 
 // ---- bodies ----
 
+void PhysicsWorld::Impl::addPair(uint64_t key, bool trigger, Entry& a, Entry& b) {
+  pairs.add({key, trigger, &a, &b});
+  ++a.pairCount;
+  ++b.pairCount;
+}
+
+void PhysicsWorld::Impl::erasePair(const physics::Pair& pair) {
+  --pair.a->pairCount;
+  --pair.b->pairCount;
+  pairs.erase(pair.key);
+}
+
 void PhysicsWorld::Impl::dropPairs(Entry& e, bool notify) {
-  std::vector<std::pair<uint64_t, bool>> ended;
-  for (auto& [key, trigger] : pairs)
-    if (uint32_t(key >> 32) == e.id || uint32_t(key) == e.id) ended.emplace_back(key, trigger);
-  std::sort(ended.begin(), ended.end());  // the map's order is not stable
-  for (auto& [key, trigger] : ended) {
-    pairs.erase(key);
-    uint32_t other = uint32_t(key >> 32) == e.id ? uint32_t(key) : uint32_t(key >> 32);
-    if (notify && trigger)
-      if (Entry* o = find(other)) push(EventKind::TriggerExit, 0, e, *o);
+  if (e.pairCount == 0) return;
+  endedPairs.clear();
+  for (const physics::Pair& pair : pairs.all())  // in key order
+    if (pair.a == &e || pair.b == &e) endedPairs.push_back(pair);
+  for (const physics::Pair& pair : endedPairs) {
+    erasePair(pair);
+    if (notify && pair.trigger) push(EventKind::TriggerExit, 0, e, *pair.other(e));
   }
 }
 
@@ -120,22 +128,46 @@ void PhysicsWorld::Impl::destroyFixture(Entry& e) {
   e.shape.valid = false;
 }
 
-void PhysicsWorld::Impl::remove(uint32_t id) {
-  auto it = entries.find(id);
-  if (it == entries.end()) return;
-  Entry& e = *it->second;
+Entry& PhysicsWorld::Impl::add(Collider2D& collider) {
+  std::unique_ptr<Entry> e;
+  if (spare.empty()) {
+    e = std::make_unique<Entry>();
+  } else {
+    e = std::move(spare.back());
+    spare.pop_back();
+    *e = Entry{};
+  }
+  e->id = nextId++;
+  e->index = entries.size();
+  e->collider = &collider;
+  e->object = &collider.gameObject();
+  ++liveCount;
+  return *entries.emplace_back(std::move(e));
+}
+
+bool PhysicsWorld::Impl::holds(const Entry* e) const {
+  return e && e->index < entries.size() && entries[e->index].get() == e;
+}
+
+void PhysicsWorld::Impl::remove(Entry& e) {
   dropPairs(e, false);
   if (e.body) {
     silent = true;
     world.DestroyBody(e.body);
     silent = false;
   }
-  for (auto b = byCollider.begin(); b != byCollider.end(); ++b)
-    if (b->second == id) {
-      byCollider.erase(b);
-      break;
-    }
-  entries.erase(it);
+  if (Collider2D* c = e.collider.get()) c->entry_ = nullptr;
+  // The slot stays empty until the next step closes the gaps, keeping the id order.
+  spare.push_back(std::move(entries[e.index]));
+  hasHoles = true;
+  --liveCount;
+}
+
+void PhysicsWorld::Impl::compact() {
+  if (!hasHoles) return;
+  entries.erase(std::remove(entries.begin(), entries.end(), nullptr), entries.end());
+  for (size_t i = 0; i < entries.size(); ++i) entries[i]->index = i;
+  hasHoles = false;
 }
 
 void PhysicsWorld::Impl::createFixture(Entry& e, const physics::ShapeInBody& s) {
@@ -146,7 +178,7 @@ void PhysicsWorld::Impl::createFixture(Entry& e, const physics::ShapeInBody& s) 
   fd.shape = &shape.set(s);
   fd.isSensor = e.trigger;
   fd.density = e.kind == BodyKind::Simulated ? 1.0f : 0.0f;
-  fd.userData.pointer = e.id;
+  fd.userData.pointer = reinterpret_cast<uintptr_t>(&e);
   e.fixture = e.body->CreateFixture(&fd);
   if (e.kind == BodyKind::Driven) {
     b2MassData md{kDrivenMass, b2Vec2(0, 0), 0};
@@ -168,7 +200,9 @@ void PhysicsWorld::Impl::buildBody(Entry& e, BodyKind kind, bool continuous, con
   e.continuous = continuous;
   e.hasPrevious = false;
   b2BodyDef bd;
-  bd.type = kind == BodyKind::Static ? b2_staticBody : b2_dynamicBody;
+  // Box2D never pairs a continuous body (we sweep it), so it needs no dynamic body: its
+  // proxy only lets other sweeps find it.
+  bd.type = kind == BodyKind::Static || continuous ? b2_staticBody : b2_dynamicBody;
   bd.position = physics::toB2(g.pose.position);
   bd.angle = g.pose.angle;
   bd.gravityScale = 0;
@@ -188,7 +222,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
   Collider2D* c = e.collider.get();
   if (!c) return;
   GameObject& go = c->gameObject();
-  physics::ColliderGeometry g = physics::geometryOf(*c);
+  const physics::ColliderGeometry& g = e.geometry.update(*c);
   if (!g.finite) {
     if (!e.warnedNonFinite)
       logWarn("physics: \"" + go.name() + "\" has a non-finite transform; its collider stays put");
@@ -216,6 +250,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
   if (e.needsBody || kind != e.kind || continuous != e.continuous) {
     e.trigger = c->isTrigger;
     buildBody(e, kind, continuous, g);
+    e.shapeSeen = e.geometry.shapeVersion();
     return;
   }
 
@@ -226,13 +261,14 @@ void PhysicsWorld::Impl::sync(Entry& e) {
     destroyFixture(e);
     e.trigger = c->isTrigger;
     createFixture(e, g.shape);
-  } else if (e.fixture && !(g.shape == e.shape)) {
+  } else if (e.fixture && e.shapeSeen != e.geometry.shapeVersion() && !(g.shape == e.shape)) {
     physics::updateInPlace(*e.fixture, g.shape);  // keeps the contacts: no exit and re-enter
     e.shape = g.shape;
     if (e.kind == BodyKind::Simulated) e.body->ResetMassData();
     e.body->SetTransform(physics::toB2(e.pose.position), e.pose.angle);  // refreshes bounds
   }
   if (layerChanged && e.fixture) e.fixture->Refilter();
+  e.shapeSeen = e.geometry.shapeVersion();  // `shape` now matches it, or there is no fixture
 
   if (e.continuous) {
     e.previous = e.pose;
@@ -245,7 +281,7 @@ void PhysicsWorld::Impl::sync(Entry& e) {
       e.writtenVelocity = rb->velocity;
       e.body->SetAwake(true);
     }
-  } else if (e.kind == BodyKind::Driven) {
+  } else if (e.kind == BodyKind::Driven && !e.continuous) {
     e.body->SetLinearVelocity(b2Vec2(0, 0));
   }
   if (!(g.pose == e.pose)) {
@@ -256,9 +292,10 @@ void PhysicsWorld::Impl::sync(Entry& e) {
 }
 
 void PhysicsWorld::Impl::writeBack(Entry& e) {
+  if (e.kind != BodyKind::Simulated) return;
   Collider2D* c = e.collider.get();
   Rigidbody2D* rb = e.rigidbody.get();
-  if (e.kind != BodyKind::Simulated || !c || !rb) return;
+  if (!c || !rb) return;
   Transform& t = c->gameObject().transform();
   b2Vec2 p = e.body->GetPosition();
   t.setPosition({p.x, p.y, t.position().z});
@@ -266,7 +303,7 @@ void PhysicsWorld::Impl::writeBack(Entry& e) {
   rb->velocity = physics::fromB2(e.body->GetLinearVelocity());
   e.writtenVelocity = rb->velocity;
   // Read back what the Transform holds, so that only a change by game code counts as one.
-  e.pose = physics::geometryOf(*c).pose;
+  e.pose = e.geometry.update(*c).pose;
 }
 
 // ---- the public face ----
@@ -291,8 +328,8 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
   };
   set(a, b);
   set(b, a);
-  for (auto& [id, e] : impl_->entries)
-    if (e->fixture) e->fixture->Refilter();
+  for (auto& e : impl_->entries)
+    if (e && e->fixture) e->fixture->Refilter();
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -308,47 +345,48 @@ void PhysicsWorld::setGravity(Vec2 gravity) {
   impl_->world.SetGravity(physics::toB2(gravity));
 }
 
-size_t PhysicsWorld::colliderCount() const { return impl_->entries.size(); }
+size_t PhysicsWorld::colliderCount() const { return impl_->liveCount; }
 
 void PhysicsWorld::addCollider(Collider2D& collider) {
-  if (impl_->byCollider.count(&collider)) return;
-  auto e = std::make_unique<Entry>();
-  e->id = impl_->nextId++;
-  e->collider = &collider;
-  e->object = &collider.gameObject();
-  impl_->byCollider.emplace(&collider, e->id);
-  impl_->entries.emplace(e->id, std::move(e));
+  if (impl_->holds(collider.entry_)) return;
+  collider.entry_ = &impl_->add(collider);
 }
 
 void PhysicsWorld::removeCollider(Collider2D& collider) {
-  auto it = impl_->byCollider.find(&collider);
-  if (it != impl_->byCollider.end()) impl_->remove(it->second);
+  if (impl_->holds(collider.entry_)) impl_->remove(*collider.entry_);
+}
+
+// The entries of one object, from its own components: no walk over the world.
+void PhysicsWorld::Impl::entriesOf(GameObject& object, std::vector<Entry*>& out) const {
+  out.clear();
+  for (auto& component : object.components())
+    if (auto* c = dynamic_cast<Collider2D*>(component.get()); c && holds(c->entry_)) out.push_back(c->entry_);
+  std::sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
 }
 
 void PhysicsWorld::rigidbodyChanged(GameObject& object) {
-  for (auto& [id, e] : impl_->entries)
-    if (e->object == &object) {
-      e->rigidbody = nullptr;
-      e->needsBody = true;
-    }
+  impl_->entriesOf(object, impl_->ofObject);
+  for (Entry* e : impl_->ofObject) {
+    e->rigidbody = nullptr;
+    e->needsBody = true;
+  }
 }
 
 void PhysicsWorld::objectDeactivated(GameObject& object) {
   // Colliders unregister in onDisable; this catches any the object still holds.
-  std::vector<uint32_t> ids;
-  for (auto& [id, e] : impl_->entries)
-    if (e->object == &object) ids.push_back(id);
-  for (uint32_t id : ids) impl_->remove(id);
+  impl_->entriesOf(object, impl_->ofObject);
+  for (Entry* e : impl_->ofObject) impl_->remove(*e);
 }
 
 void PhysicsWorld::objectDestroyed(GameObject& object) { objectDeactivated(object); }
 
 void PhysicsWorld::fixedStep(float dt) {
   Impl& w = *impl_;
-  for (auto& [id, e] : w.entries) w.sync(*e);
+  w.compact();
+  for (auto& e : w.entries) w.sync(*e);
   w.world.Step(dt, kVelocityIterations, kPositionIterations);
-  for (auto& [id, e] : w.entries) {
-    w.writeBack(*e);
+  for (auto& e : w.entries) {
+    if (e->kind == BodyKind::Simulated) w.writeBack(*e);
     if (e->continuous) w.sweep(*e);
   }
   w.translateRaw();
@@ -359,19 +397,19 @@ void PhysicsWorld::overlapPoint(Vec2 world, std::vector<Collider2D*>& out) const
   struct Hit {
     Collider2D* collider;
     float z;
-    size_t rank;
+    uint64_t rank;
   };
   std::vector<Hit> hits;
-  for (auto& [id, e] : impl_->entries) {
+  for (auto& e : impl_->entries) {
+    if (!e) continue;
     Collider2D* c = e->collider.get();
     if (c && c->isActiveAndEnabled() && c->overlapPoint(world))
       hits.push_back({c, c->gameObject().transform().position().z, 0});
   }
   if (hits.size() > 1) {
-    auto rank = impl_->creationRanks();
     for (Hit& h : hits) {
-      auto it = rank.find(&h.collider->gameObject());
-      h.rank = it == rank.end() ? 0 : it->second;
+      uint64_t rank = impl_->rankOf(&h.collider->gameObject());
+      h.rank = rank == ~0ull ? 0 : rank;  // outside the loaded scenes: as the oldest
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Hit& a, const Hit& b) { return a.z != b.z ? a.z < b.z : a.rank > b.rank; });

@@ -61,10 +61,44 @@ bool solidTouch(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const
   return true;
 }
 
+// Most sub-steps are decided without asking Box2D: shapes further apart than this cannot
+// touch, and two circles this deep inside each other do. Box2D calls shapes touching up to
+// its polygon skin (0.02 for two boxes) apart, and both tests round by far less than the
+// rest; only the band between is asked, so every answer is the one Box2D gives.
+constexpr float kDecisionBand = 0.05f;
+
+enum class Decided { Apart, Overlapping, Ask };
+
+// Larger coordinates round coarser: the band widens with them.
+float bandAround(const b2AABB& a, const b2AABB& b) {
+  float reach = std::max({std::abs(a.lowerBound.x), std::abs(a.upperBound.x), std::abs(a.lowerBound.y),
+                          std::abs(a.upperBound.y), std::abs(b.lowerBound.x), std::abs(b.upperBound.x),
+                          std::abs(b.lowerBound.y), std::abs(b.upperBound.y)});
+  return kDecisionBand + reach * 1e-5f;
+}
+
+Decided decide(const b2Shape& a, const b2Transform& xa, const b2AABB& boundsA, const b2Shape& b, const b2Transform& xb,
+               const b2AABB& boundsB, float band) {
+  if (a.GetType() == b2Shape::e_circle && b.GetType() == b2Shape::e_circle) {
+    b2Vec2 d =
+        b2Mul(xb, static_cast<const b2CircleShape&>(b).m_p) - b2Mul(xa, static_cast<const b2CircleShape&>(a).m_p);
+    float reachSum = a.m_radius + b.m_radius;
+    float dd = d.LengthSquared();
+    if (dd > (reachSum + band) * (reachSum + band)) return Decided::Apart;
+    if (reachSum > band && dd < (reachSum - band) * (reachSum - band)) return Decided::Overlapping;
+    return Decided::Ask;
+  }
+  if (boundsA.lowerBound.x - boundsB.upperBound.x > band || boundsB.lowerBound.x - boundsA.upperBound.x > band ||
+      boundsA.lowerBound.y - boundsB.upperBound.y > band || boundsB.lowerBound.y - boundsA.upperBound.y > band)
+    return Decided::Apart;
+  return Decided::Ask;
+}
+
 struct Candidates final : b2QueryCallback {
-  std::vector<uint32_t> ids;
+  std::vector<Entry*>& found;
+  explicit Candidates(std::vector<Entry*>& out) : found(out) {}
   bool ReportFixture(b2Fixture* f) override {
-    ids.push_back(static_cast<uint32_t>(f->GetUserData().pointer));
+    found.push_back(physics::entryOf(f));
     return true;
   }
 };
@@ -84,41 +118,62 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
   shape.ComputeAABB(&a0, physics::toB2(from), 0);
   shape.ComputeAABB(&a1, physics::toB2(to), 0);
   path.Combine(a0, a1);
-  Candidates found;
+  candidates.clear();
+  Candidates found(candidates);
   world.QueryAABB(&found, path);
-  for (auto& [key, trigger] : pairs)  // partners that may have moved away from the path
-    if (uint32_t(key >> 32) == e.id)
-      found.ids.push_back(uint32_t(key));
-    else if (uint32_t(key) == e.id)
-      found.ids.push_back(uint32_t(key >> 32));
-  std::sort(found.ids.begin(), found.ids.end());
-  found.ids.erase(std::unique(found.ids.begin(), found.ids.end()), found.ids.end());
+  if (e.pairCount > 0)
+    for (const physics::Pair& pair : pairs.all())  // partners that may have moved away from the path
+      if (pair.a == &e || pair.b == &e) candidates.push_back(pair.other(e));
+  std::sort(candidates.begin(), candidates.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 
-  for (uint32_t id : found.ids) {
-    Entry* o = find(id);
-    if (!o || o == &e) continue;
+  pathPoses.clear();  // filled at the first candidate tested, shared by the others
+  pathBounds.clear();
+  for (size_t c = 0; c < candidates.size(); ++c) {
+    Entry* o = candidates[c];
+    if (o == &e) continue;
     if (o->continuous && o->id < e.id) continue;  // the older one's sweep owns the pair
     uint64_t key = physics::pairKey(e.id, o->id);
-    auto it = pairs.find(key);
-    bool touching = it != pairs.end();
-    bool trigger = touching ? it->second : (e.trigger || o->trigger);
+    const physics::Pair* pair = pairs.find(key);
+    bool touching = pair != nullptr;
+    bool trigger = touching ? pair->trigger : (e.trigger || o->trigger);
     bool allowed = o->fixture && mayTouch(e, *o);
     b2Transform xo = physics::toB2(o->pose);
+    if (pathPoses.empty())
+      for (int i = 1; i <= steps; ++i) {
+        pathPoses.push_back(physics::toB2(between(from, to, static_cast<float>(i) / static_cast<float>(steps))));
+        shape.ComputeAABB(&pathBounds.emplace_back(), pathPoses.back(), 0);
+      }
+    b2AABB boundsO;
+    float band = 0;
+    if (allowed) {
+      o->fixture->GetShape()->ComputeAABB(&boundsO, xo, 0);
+      band = bandAround(path, boundsO);
+    }
     for (int i = 1; i <= steps; ++i) {
       float t = static_cast<float>(i) / static_cast<float>(steps);
-      b2Transform xe = physics::toB2(between(from, to, t));
+      const b2Transform& xe = pathPoses[static_cast<size_t>(i - 1)];
       Vec2 normal, point;
       bool now = false;
-      if (allowed)
-        now = trigger ? b2TestOverlap(&shape, 0, o->fixture->GetShape(), 0, xe, xo)
-                      : solidTouch(shape, xe, *o->fixture->GetShape(), xo, normal, point);
+      if (allowed) {
+        const b2Shape& other = *o->fixture->GetShape();
+        Decided d = decide(shape, xe, pathBounds[static_cast<size_t>(i - 1)], other, xo, boundsO, band);
+        if (d == Decided::Apart)
+          now = false;
+        else if (trigger)
+          now = d == Decided::Overlapping || b2TestOverlap(&shape, 0, &other, 0, xe, xo);
+        else if (d == Decided::Overlapping && touching)
+          now = true;  // still touching: no event, so no normal needed
+        else
+          now = solidTouch(shape, xe, other, xo, normal, point);
+      }
       if (now == touching) continue;
       touching = now;
       if (now) {
-        pairs[key] = trigger;
+        addPair(key, trigger, e, *o);
         push(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, t, e, *o, normal, point);
       } else {
-        pairs.erase(key);
+        erasePair(*pairs.find(key));
         if (trigger) push(EventKind::TriggerExit, t, e, *o);
         trigger = e.trigger || o->trigger;
       }

@@ -5,9 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -25,8 +23,12 @@ namespace physics {
 // and driven ones are kept still and near-immovable.
 enum class BodyKind { Static, Driven, Simulated };
 
+// Fixtures carry their entry in their user data, so contacts lead straight to it. An entry
+// lives from addCollider to its removal, which ends its pairs and its body first: no contact
+// or pair can point at an entry that is gone.
 struct Entry {
   uint32_t id = 0;
+  size_t index = 0;  // in Impl::entries
   Handle<Collider2D> collider;
   Handle<GameObject> object;
   Handle<Rigidbody2D> rigidbody;
@@ -37,14 +39,22 @@ struct Entry {
   bool continuous = false;
   bool trigger = false;
   int layer = 0;
-  BodyPose pose;      // what the body holds
-  ShapeInBody shape;  // what the fixture holds
-  BodyPose previous;  // continuous bodies: the pose of the previous step
+  GeometryCache geometry;  // where the collider is, from its Transform
+  BodyPose pose;           // what the body holds
+  ShapeInBody shape;       // what the fixture holds
+  uint32_t shapeSeen = 0;  // the geometry's shapeVersion that `shape` was last matched to
+  BodyPose previous;       // continuous bodies: the pose of the previous step
   bool hasPrevious = false;
   Vec2 writtenVelocity;  // simulated bodies: what the last step wrote to the Rigidbody2D
   bool warnedNonFinite = false;
   bool warnedLayer = false;
+  int pairCount = 0;  // touching pairs it is part of
 };
+
+// Box2D keeps a fixture's user data as an integer.
+inline Entry* entryOf(b2Fixture* f) {
+  return reinterpret_cast<Entry*>(f->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr): Box2D's type
+}
 
 enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
 
@@ -58,16 +68,42 @@ struct ContactEvent {
   Vec2 point;
 };
 
+// An event's place in the delivery order.
+struct OrderedEvent {
+  uint64_t first, second;  // walk ranks: older object, newer object
+  size_t index;            // in the step's event list
+};
+
 // A contact as Box2D reported it during the step; turned into events afterwards.
 struct RawContact {
   bool begin;
   bool sensor;
-  uint32_t a, b;
+  Entry *a, *b;
   Vec2 normal;
   Vec2 point;
 };
 
 inline uint64_t pairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a; }
+
+struct Pair {
+  uint64_t key;
+  bool trigger;
+  Entry *a, *b;
+  Entry* other(const Entry& e) const { return a == &e ? b : a; }
+};
+
+// The touching pairs in one array sorted by key: there are a handful at a time, so a
+// search is a few compares, and once the array has grown a step allocates nothing.
+class PairBook {
+ public:
+  Pair* find(uint64_t key);
+  void add(const Pair& pair);  // the key must be new
+  void erase(uint64_t key);
+  const std::vector<Pair>& all() const { return pairs_; }
+
+ private:
+  std::vector<Pair> pairs_;
+};
 
 // Box2D shapes from our description, in the body frame.
 struct B2Shape {
@@ -87,22 +123,40 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
 
   Services& services;
   b2World world{b2Vec2(0, -9.81f)};
-  std::map<uint32_t, std::unique_ptr<physics::Entry>> entries;  // by id: creation of the entry
-  std::unordered_map<const Collider2D*, uint32_t> byCollider;
-  std::unordered_map<uint64_t, bool> pairs;  // touching pairs -> is a trigger pair
-  std::vector<physics::RawContact> raw;
-  std::vector<physics::ContactEvent> events;
+  ~Impl() override;
+
+  // In id order (the creation of the entry), which is the order of every pass; null where
+  // one was removed since the last step. Spare entries are reused by new colliders.
+  std::vector<std::unique_ptr<physics::Entry>> entries;
+  std::vector<std::unique_ptr<physics::Entry>> spare;
+  size_t liveCount = 0;
+  bool hasHoles = false;
+  physics::PairBook pairs;
+  std::vector<physics::RawContact> raw, rawInWork;
+  std::vector<physics::ContactEvent> events, eventsInWork;
+  // Kept between steps, so that a step allocates nothing once the level runs.
+  std::vector<physics::Pair> endedPairs;
+  std::vector<physics::Entry*> candidates;
+  std::vector<b2Transform> pathPoses;  // a sweep's sub-step poses
+  std::vector<b2AABB> pathBounds;      // and the swept shape's bounds there
+  std::vector<physics::Entry*> ofObject;
+  std::vector<physics::OrderedEvent> order;
+  std::vector<Handle<Behaviour>> listeners;
   uint32_t masks[32];
   uint32_t nextId = 1;
   uint32_t nextSeq = 0;
   bool silent = false;  // Box2D's end-contacts from our own body/fixture removals
 
-  physics::Entry* find(uint32_t id) const;
-  physics::Entry* fromFixture(b2Fixture* f) const;
   bool layersMeet(int a, int b) const { return (masks[a] >> b) & 1u; }
   bool mayTouch(const physics::Entry& a, const physics::Entry& b) const;
 
-  void remove(uint32_t id);
+  physics::Entry& add(Collider2D& collider);
+  void remove(physics::Entry& e);
+  void compact();
+  bool holds(const physics::Entry* e) const;
+  void entriesOf(GameObject& object, std::vector<physics::Entry*>& out) const;
+  void addPair(uint64_t key, bool trigger, physics::Entry& a, physics::Entry& b);
+  void erasePair(const physics::Pair& pair);
   void dropPairs(physics::Entry& e, bool notify);
   void destroyFixture(physics::Entry& e);
   void buildBody(physics::Entry& e, physics::BodyKind kind, bool continuous, const physics::ColliderGeometry& g);
@@ -114,7 +168,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
   void push(physics::EventKind kind, float t, const physics::Entry& a, const physics::Entry& b, Vec2 normal = {},
             Vec2 point = {});
   void deliver();
-  std::unordered_map<const GameObject*, size_t> creationRanks() const;
+  // Where an object comes in the scenes' walk: the creation order that breaks ties.
+  uint64_t rankOf(const GameObject* object) const;
 
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   void BeginContact(b2Contact* contact) override;

@@ -14,10 +14,18 @@ namespace engine {
 RenderSystem::RenderSystem(SceneManager& scenes, Time& time, Renderer* renderer)
     : scenes_(scenes), time_(time), renderer_(renderer) {
   items_.reserve(512);
+  // Particle systems are noted as they are added, so the pass never searches the scenes;
+  // those of a scene that goes read as null and drop out.
+  scenes_.forEachScene([this](Scene& scene) {
+    std::vector<ParticleSystem*> found;
+    scene.findObjectsOfType(found, true);
+    particles_.insert(particles_.end(), found.begin(), found.end());
+  });
+  scenes_.onComponentAttached([this](Component& c) {
+    if (auto* p = dynamic_cast<ParticleSystem*>(&c)) particles_.emplace_back(p);
+  });
   // Looked up once a scene is loaded, not every frame.
   scenes_.onSceneLoaded([this](Scene& scene) {
-    // A new scene may sit where the old one was: forget the old lists.
-    for (ParticleList& list : particleLists_) list = ParticleList{};
     mainCamera_ = scene.findWithTag("MainCamera");
     if (!mainCamera_) mainCamera_ = scenes_.persistentScene().findWithTag("MainCamera");
     if (!mainCamera_ && renderer_) renderer_->camera().setPosition({0, 0});
@@ -35,19 +43,16 @@ void RenderSystem::render() {
 }
 
 void RenderSystem::advanceParticles(float dt) {
-  int i = 0;
-  scenes_.forEachScene([&](Scene& scene) {
-    ParticleList& list = particleLists_[i++ & 1];
-    if (list.scene != &scene || list.version != scene.structureVersion()) {
-      particleScratch_.clear();
-      scene.findObjectsOfType(particleScratch_, true);
-      list.systems.assign(particleScratch_.begin(), particleScratch_.end());
-      list.scene = &scene;
-      list.version = scene.structureVersion();
-    }
-    for (const Handle<ParticleSystem>& h : list.systems)
-      if (ParticleSystem* p = h.get(); p && p->enabled() && p->gameObject().activeInHierarchy()) p->simulate(dt);
-  });
+  // Each system runs on its own state alone, so the order of the list does not matter.
+  size_t kept = 0;
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    ParticleSystem* p = particles_[i].get();
+    if (!p) continue;
+    if (kept != i) particles_[kept] = std::move(particles_[i]);
+    ++kept;
+    if (p->enabled() && p->gameObject().activeInHierarchy()) p->simulate(dt);
+  }
+  particles_.resize(kept);
 }
 
 const std::vector<RenderSystem::Item>& RenderSystem::collect() {

@@ -60,15 +60,8 @@ class RenderSystem : public FrameSystem {
   std::function<bool()> drawWhen_;
   std::vector<Item> items_;
   std::vector<SpriteRenderer*> spriteScratch_;
-  std::vector<ParticleSystem*> particleScratch_;
-  // Particle systems of each loaded scene, found again only when the scene's structure
-  // changed (not every frame).
-  struct ParticleList {
-    const Scene* scene = nullptr;
-    uint64_t version = ~0ull;
-    std::vector<Handle<ParticleSystem>> systems;
-  };
-  ParticleList particleLists_[2];
+  // Every particle system of the loaded scenes, in the order they were added.
+  std::vector<Handle<ParticleSystem>> particles_;
 };
 
 }  // namespace engine

@@ -147,3 +147,96 @@ TEST(Scene, LoadIsDeferredAndKeptObjectsSurvive) {
   EXPECT_FALSE(dropped);
   EXPECT_NE(e.scenes.find("built"), nullptr);
 }
+
+TEST(Transform, WorldVersionMovesWithEveryChangeOfPlacementUpTheParents) {
+  BareEngine e;
+  GameObject& root = e.scene().createObject("root");
+  GameObject& mid = e.scene().createObject("mid", &root.transform());
+  GameObject& leaf = e.scene().createObject("leaf", &mid.transform());
+  GameObject& other = e.scene().createObject("other");
+  struct Case {
+    const char* change;
+    void (*apply)(Transform& root, Transform& mid, Transform& other);
+  } cases[] = {
+      {"root local position",
+       [](Transform& r, Transform&, Transform&) {
+         r.setLocalPosition({1, 0, 0});
+       }},
+      {"root local rotation", [](Transform& r, Transform&, Transform&) { r.setLocalRotation(Quat::fromZ(30)); }},
+      {"root local scale",
+       [](Transform& r, Transform&, Transform&) {
+         r.setLocalScale({2, 2, 1});
+       }},
+      {"mid world position",
+       [](Transform&, Transform& m, Transform&) {
+         m.setPosition({0, 3, 0});
+       }},
+      {"mid world rotation", [](Transform&, Transform& m, Transform&) { m.setRotation(Quat::fromZ(10)); }},
+      {"mid rotate in place",
+       [](Transform&, Transform& m, Transform&) {
+         m.rotate({0, 0, 5});
+       }},
+      {"root translate",
+       [](Transform& r, Transform&, Transform&) {
+         r.translate({0, 1, 0});
+       }},
+      {"mid to another parent", [](Transform&, Transform& m, Transform& o) { m.setParent(&o, false); }},
+      {"mid back to the root", [](Transform& r, Transform& m, Transform&) { m.setParent(&r, true); }},
+  };
+  for (const Case& c : cases) {
+    uint64_t before = leaf.transform().worldVersion();
+    c.apply(root.transform(), mid.transform(), other.transform());
+    EXPECT_NE(leaf.transform().worldVersion(), before) << c.change;
+  }
+  uint64_t settled = leaf.transform().worldVersion();
+  (void)leaf.transform().position();
+  other.transform().setLocalPosition({5, 5, 0});  // no longer a parent of the leaf's
+  EXPECT_EQ(leaf.transform().worldVersion(), settled);
+}
+
+TEST(Scene, WalkRanksFollowTheWalkThroughDestroysAndMoves) {
+  BareEngine e;
+  std::vector<Handle<GameObject>> made;
+  for (const char* name : {"a", "b", "c", "d", "e"}) made.emplace_back(e.scene().createObject(name));
+  e.scene().destroy(*made[1]);
+  e.frames(1);  // closes the gap b leaves
+  e.scenes.keepAcrossLoads(*made[3]);
+  e.scene().createObject("f");
+  std::vector<std::string> walk;
+  std::vector<uint64_t> ranks;
+  e.scenes.forEachScene([&](Scene& s) {
+    s.forEachObject([&](GameObject& o) {
+      walk.push_back(o.name());
+      ranks.push_back(e.scenes.walkRank(o));
+    });
+  });
+  EXPECT_EQ(walk, (std::vector<std::string>{"d", "a", "c", "e", "f"}));
+  for (size_t i = 1; i < ranks.size(); ++i) EXPECT_LT(ranks[i - 1], ranks[i]) << walk[i];
+}
+
+TEST(Scene, ADestroyQueuedThroughAnotherSceneRemovesTheObject) {
+  BareEngine e;
+  std::vector<std::string> log;
+  GameObject& kept = e.scene().createObject("kept");
+  kept.addComponent<Recorder>(&log, "kept");
+  e.scenes.keepAcrossLoads(kept);
+  Handle<GameObject> handle(kept);
+  e.scene().destroy(kept);
+  e.frames(1);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(e.scenes.find("kept", true), nullptr);
+  EXPECT_EQ(log.back(), "kept:destroy");
+}
+
+TEST(SceneManager, AttachedListenersHearEveryComponentOfTheLoadedScenes) {
+  BareEngine e;
+  std::vector<std::string> heard;
+  e.scenes.onComponentAttached([&](Component& c) { heard.push_back(c.gameObject().name()); });
+  e.scenes.registerScene("Built", [](Scene& s) { s.createObject("built").addComponent<Sibling>(); });
+  e.scenes.persistentScene().createObject("kept").addComponent<Sibling>();
+  e.scene().createObject("added").addComponent<Sibling>();
+  e.scenes.loadSceneNow("Built");
+  Scene loose("Loose", e.services);  // of no manager: nobody hears it
+  loose.createObject("loose").addComponent<Sibling>();
+  EXPECT_EQ(heard, (std::vector<std::string>{"kept", "added", "built"}));
+}

@@ -93,6 +93,60 @@ TEST(Contacts, LayerMatrixKeepsClocksAndPickupsApartButBothMeetTheBullet) {
                       "clock>exit:bullet", "bullet>exit:clock", "star>exit:bullet", "bullet>exit:star"}));
 }
 
+TEST(Contacts, CollidersFollowTheirParentsAndTheirOwnSizeAndOffset) {
+  PhysicsEngine e;
+  Log log;
+  GameObject& holder = e.object("holder", {4, 0});
+  GameObject& clock = e.scene().createObject("clock", &holder.transform());
+  auto& circle = clock.addComponent<CircleCollider2D>(0.5f);
+  circle.isTrigger = true;
+  clock.addComponent<ContactLog>(&log);
+  bullet(e, {0, 0}, {0, 0}, nullptr);
+  e.frames(2);
+  holder.transform().setPosition({0.3f, 0, 0});  // only the parent moves
+  e.frames(2);
+  circle.radius = 0.1f;  // shrinks off the bullet
+  e.frames(2);
+  circle.offset = {-0.3f, 0};  // and comes back by its offset
+  e.frames(2);
+  holder.transform().setLocalScale({0.1f, 0.1f, 1});  // the offset shrinks with the parent
+  e.frames(2);
+  EXPECT_EQ(log, (Log{"clock>enter:bullet", "clock>exit:bullet", "clock>enter:bullet", "clock>exit:bullet"}));
+}
+
+TEST(Contacts, ObjectsSpawnedAndRemovedEveryFrameEachEnterAndExitOnce) {
+  // Darts fly through a sensor one after another while older ones are destroyed behind it
+  // or switched off inside it, as launchers make them.
+  struct Dart : Behaviour {
+    int age = 0;
+    void update() override {
+      transform().translate({0.25f, 0, 0});
+      if (++age == 12) scene().destroy(gameObject());
+      if (age == 6 && gameObject().name() == "dart3") gameObject().setActive(false);  // inside: ends silently
+    }
+  };
+  PhysicsEngine e;
+  Log log;
+  e.trigger("sensor", {0, 0}, 0.5f).addComponent<ContactLog>(&log);
+  for (int i = 0; i < 8; ++i) {
+    GameObject& dart = body(e, "dart" + std::to_string(i), {-1.4f, 0}, Kind::Kinematic, false, &log);
+    dart.getComponent<CircleCollider2D>()->radius = 0.1f;
+    dart.addComponent<Dart>();
+    e.frames(2, 0.02f);
+  }
+  e.frames(12, 0.02f);
+  // Darts overlap in time: each one's own events, in order.
+  for (int i = 0; i < 8; ++i) {
+    std::string d = "dart" + std::to_string(i);
+    Log mine, want{"sensor>enter:" + d, d + ">enter:sensor"};
+    if (i != 3) want.insert(want.end(), {"sensor>exit:" + d, d + ">exit:sensor"});
+    for (const std::string& line : log)
+      if (line.starts_with(d + ">") || line.ends_with(":" + d)) mine.push_back(line);
+    EXPECT_EQ(mine, want) << d;
+  }
+  EXPECT_EQ(e.physics.colliderCount(), 1u);
+}
+
 TEST(Contacts, SimultaneousContactsFollowCreationOrderOlderObjectFirst) {
   PhysicsEngine e;
   Log log;

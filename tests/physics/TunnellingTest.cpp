@@ -87,3 +87,29 @@ TEST(Tunnelling, ALongStallStillCrossesEveryTriggerInPathOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a>enter:bullet", "a>exit:bullet", "b>enter:bullet", "b>exit:bullet",
                                            "c>enter:bullet", "c>exit:bullet"}));
 }
+
+TEST(Tunnelling, GrazingPassesAreJudgedAsBox2DJudgesThem) {
+  // Passes along x at a given gap between the bullet (r = 0.1) and the target's surface:
+  // a trigger circle (r = 0.5) counts as touched at a gap of 0, a wall's face (Box2D keeps
+  // a 0.01 skin on boxes) up to 0.01. Gaps on both sides of each limit, near and far.
+  struct Graze {
+    float gap;
+    bool trigger;
+    bool touches;
+  } cases[] = {
+      {-0.06f, true, true},   {-0.04f, true, true},  {-0.002f, true, true}, {0.002f, true, false},
+      {0.04f, true, false},   {0.06f, true, false},  {-0.03f, false, true}, {0.005f, false, true},
+      {0.015f, false, false}, {0.04f, false, false}, {0.06f, false, false},
+  };
+  for (const Graze& c : cases) {
+    SCOPED_TRACE(std::string(c.trigger ? "trigger" : "wall") + ", gap " + std::to_string(c.gap));
+    PhysicsEngine e;
+    std::vector<std::string> log;
+    GameObject& target = c.trigger ? e.trigger("target", {0, 0}, 0.5f) : e.wall("target", {0, 0});
+    target.addComponent<ContactLog>(&log);
+    float reach = c.trigger ? 0.6f : 0.25f;  // centre to centre at a gap of 0
+    bullet(e, {-2, reach + c.gap}, {1, 0}, nullptr);
+    e.frames(30, 0.02f);
+    EXPECT_EQ(!log.empty(), c.touches);
+  }
+}

@@ -76,5 +76,28 @@ TEST(RenderSystem, HeadlessStillAdvancesParticles) {
   EXPECT_TRUE(ps.particles().empty());
 }
 
+TEST(RenderSystem, ParticleSystemsAddedAnyTimeAdvanceUntilTheyGo) {
+  RenderWorld w;
+  ParticleSettings steady;
+  steady.looping = true;
+  steady.emissionRate = 10;
+  auto& early = w.scene().createObject("early").addComponent<ParticleSystem>(steady);
+  w.system->advanceParticles(0.5f);
+  auto& kept = w.scenes.persistentScene().createObject("kept").addComponent<ParticleSystem>(steady);
+  GameObject& spawned = w.scene().createObject("spawned");
+  auto& late = spawned.addComponent<ParticleSystem>(steady);
+  auto& off = w.scene().createObject("off").addComponent<ParticleSystem>(steady);
+  off.gameObject().setActive(false);
+  w.system->advanceParticles(0.5f);
+  EXPECT_EQ(early.particles().size(), 10u);
+  EXPECT_EQ(kept.particles().size(), 5u);
+  EXPECT_EQ(late.particles().size(), 5u);
+  EXPECT_TRUE(off.particles().empty());
+  w.scene().destroyImmediate(spawned);
+  w.scenes.loadSceneNow("Test");  // the scene goes with its systems; the kept one stays
+  w.system->advanceParticles(0.5f);
+  EXPECT_EQ(kept.particles().size(), 10u);
+}
+
 }  // namespace
 }  // namespace engine
