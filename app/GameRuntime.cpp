@@ -1,7 +1,5 @@
 #include "app/GameRuntime.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -84,11 +82,10 @@ fs::path shippedResourceRoot() {
 }
 
 fs::path defaultDataDir() {
-  if (char* p = SDL_GetPrefPath("Vantorix", "vantorix")) {
-    fs::path dir(p);
-    SDL_free(p);
-    return dir;
-  }
+  // The folder SDL_GetPrefPath("Vantorix", "vantorix") names, to the character: players'
+  // progress is already there. Like SDL, a set but empty XDG_DATA_HOME counts as set.
+  if (const char* data = std::getenv("XDG_DATA_HOME")) return fs::path(std::string(data) + "/Vantorix/vantorix/");
+  if (const char* home = std::getenv("HOME")) return fs::path(std::string(home) + "/.local/share/Vantorix/vantorix/");
   return fs::temp_directory_path() / "vantorix";
 }
 
