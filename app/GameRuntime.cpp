@@ -83,9 +83,13 @@ fs::path shippedResourceRoot() {
 
 fs::path defaultDataDir() {
   // The folder SDL_GetPrefPath("Vantorix", "vantorix") names, to the character: players'
-  // progress is already there. Like SDL, a set but empty XDG_DATA_HOME counts as set.
-  if (const char* data = std::getenv("XDG_DATA_HOME")) return fs::path(std::string(data) + "/Vantorix/vantorix/");
-  if (const char* home = std::getenv("HOME")) return fs::path(std::string(home) + "/.local/share/Vantorix/vantorix/");
+  // progress is already there.
+  auto under = [](std::string base, const char* rest) {
+    if (!base.empty() && base.back() == '/') base.pop_back();
+    return fs::path(base + rest);
+  };
+  if (const char* data = std::getenv("XDG_DATA_HOME")) return under(data, "/Vantorix/vantorix/");
+  if (const char* home = std::getenv("HOME")) return under(home, "/.local/share/Vantorix/vantorix/");
   return fs::temp_directory_path() / "vantorix";
 }
 
