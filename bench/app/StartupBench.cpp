@@ -70,8 +70,8 @@ struct Scratch {
 };
 
 std::vector<std::string> simulateArgs(const Scratch& s) {
-  return {"simulate", "--data-dir", (s.dir / "data").string(), "--level", "5", "--seconds", "10", "--input",
-          s.input.string()};
+  return {"simulate", "--data-dir", (s.dir / "data").string(), "--level", "5", "--seconds",
+          "10",       "--input",    s.input.string()};
 }
 
 // The objects the dynamic loader initialised for a run (the program's own included).

@@ -20,10 +20,10 @@ struct Loaded {
 
 Loaded open() {
   Loaded l;
-  l.api = {&curl_global_init, &curl_easy_init,    &curl_easy_setopt,   &curl_easy_perform,  &curl_easy_getinfo,
-           &curl_easy_cleanup, &curl_easy_strerror, &curl_free,          &curl_url,           &curl_url_set,
-           &curl_url_get,      &curl_url_cleanup,   &curl_mime_init,     &curl_mime_addpart,  &curl_mime_name,
-           &curl_mime_data,    &curl_mime_filedata, &curl_mime_type,     &curl_mime_free,     &curl_slist_append,
+  l.api = {&curl_global_init,   &curl_easy_init,     &curl_easy_setopt, &curl_easy_perform, &curl_easy_getinfo,
+           &curl_easy_cleanup,  &curl_easy_strerror, &curl_free,        &curl_url,          &curl_url_set,
+           &curl_url_get,       &curl_url_cleanup,   &curl_mime_init,   &curl_mime_addpart, &curl_mime_name,
+           &curl_mime_data,     &curl_mime_filedata, &curl_mime_type,   &curl_mime_free,    &curl_slist_append,
            &curl_slist_free_all};
   l.ok = true;
   return l;

@@ -38,9 +38,15 @@ struct Libnotify {
 
 #ifdef VX_STATIC_BACKENDS
 const Libnotify* libnotify(std::string&) {
-  static const Libnotify api{&notify_init,  &notify_uninit,     &notify_notification_new,
-                             &notify_notification_set_category, &notify_notification_show,
-                             &g_utf8_make_valid, &g_free, &g_error_free, &g_object_unref};
+  static const Libnotify api{&notify_init,
+                             &notify_uninit,
+                             &notify_notification_new,
+                             &notify_notification_set_category,
+                             &notify_notification_show,
+                             &g_utf8_make_valid,
+                             &g_free,
+                             &g_error_free,
+                             &g_object_unref};
   return &api;
 }
 #else

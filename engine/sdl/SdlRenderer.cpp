@@ -355,7 +355,7 @@ void SdlRenderer::drawQuad(TextureRef texture, const QuadDraw& q) {
 }
 
 void SdlRenderer::drawQuadCorners(TextureRef texture, Space space, const Vec2 corners[4], Color tint, RectF source,
-                               BlendMode blend) {
+                                  BlendMode blend) {
   SdlState& m = *impl_;
   if (tint.a <= 0) return;
   Vec2 p[4];
@@ -374,7 +374,7 @@ void SdlRenderer::drawQuadCorners(TextureRef texture, Space space, const Vec2 co
 }
 
 void SdlRenderer::drawNineSlice(TextureRef texture, Space space, RectF dest, const float border[4], float borderScale,
-                             Color tint) {
+                                Color tint) {
   SdlState& m = *impl_;
   Vec2 natural = m.textures->naturalSize(texture);
   if (natural.x <= 0 || tint.a <= 0) return;
@@ -623,9 +623,9 @@ bool readPng(const std::filesystem::path& file, std::vector<uint8_t>& rgba, int&
 bool writePng(const std::filesystem::path& file, const uint8_t* rgba, int width, int height, int stride,
               std::string* error) {
   // SDL only reads the pixels here; the surface does not own them.
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba),  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-                                                      width, height, 32, stride,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba),  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+                                         width, height, 32, stride, SDL_PIXELFORMAT_RGBA32);
   const bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
   if (!ok) *error = s ? IMG_GetError() : SDL_GetError();
   if (s) SDL_FreeSurface(s);

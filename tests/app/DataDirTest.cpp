@@ -29,11 +29,8 @@ TEST(DataDir, IsTheFolderSdlNames) {
   struct Case {
     std::optional<std::string> home, data;
   } cases[] = {
-      {root + "/home", std::nullopt},
-      {root + "/home", root + "/data"},
-      {root + "/home/", root + "/data/"},
-      {root + "/home/", std::nullopt},
-      {std::nullopt, root + "/data"},
+      {root + "/home", std::nullopt},  {root + "/home", root + "/data"}, {root + "/home/", root + "/data/"},
+      {root + "/home/", std::nullopt}, {std::nullopt, root + "/data"},
   };
   for (const Case& c : cases) {
     setOrClear("HOME", c.home);

@@ -98,7 +98,6 @@ TEST_F(FileReadTest, AssetsAndOverriddenTextsKeepTheirCap) {
   EXPECT_NE(logged.find("is a folder, not a file"), std::string::npos) << logged;
 }
 
-
 // A parser's padding appended to a text asset must not move it (a 60 MB level file was
 // copied twice on the way in).
 TEST_F(FileReadTest, TextAssetsComeWithRoomForTheParsersPadding) {

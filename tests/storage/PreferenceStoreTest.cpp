@@ -172,7 +172,10 @@ TEST_F(PreferenceStoreTest, TextValuesPastTheLimitReadAsTheDefault) {
   struct Case {
     std::size_t size;
     bool used;
-  } cases[] = {{0, true}, {engine::kMaxTextValueBytes - 1, true}, {engine::kMaxTextValueBytes, true}, {engine::kMaxTextValueBytes + 1, false},
+  } cases[] = {{0, true},
+               {engine::kMaxTextValueBytes - 1, true},
+               {engine::kMaxTextValueBytes, true},
+               {engine::kMaxTextValueBytes + 1, false},
                {8u << 20, false}};
   PreferenceStore disk(dbPath());
   for (const Case& c : cases) {
