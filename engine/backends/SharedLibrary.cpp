@@ -35,7 +35,11 @@ std::string programFolder() {
 SharedLibrary::SharedLibrary(const std::string& file) {
   // Everything resolved now: a library missing a symbol fails here, not in the middle of play.
   handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle_) error_ = lastError();
+  if (!handle_) {
+    error_ = lastError();
+    // The loader names the file first; the caller's line already does.
+    if (error_.rfind(file + ": ", 0) == 0) error_.erase(0, file.size() + 2);
+  }
 }
 
 SharedLibrary::~SharedLibrary() {

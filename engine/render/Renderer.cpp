@@ -20,7 +20,8 @@ std::unique_ptr<Renderer::Impl> make(const WindowOptions* window, int width, int
   Renderer::Impl* impl = nullptr;
   if (auto create = backendEntry<CreateRendererEntry>(kCreateRendererEntry, why)) {
     impl = create(window, width, height, root, &why);
-  } else {
+  } else if (!error) {
+    // A caller that asks for the reason reports it itself, as its one line.
     logError("render: " + why);
   }
   if (!impl && error) *error = why;
