@@ -1,7 +1,5 @@
 #include "app/GameRuntime.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -84,11 +82,14 @@ fs::path shippedResourceRoot() {
 }
 
 fs::path defaultDataDir() {
-  if (char* p = SDL_GetPrefPath("Vantorix", "vantorix")) {
-    fs::path dir(p);
-    SDL_free(p);
-    return dir;
-  }
+  // The folder SDL_GetPrefPath("Vantorix", "vantorix") names, to the character: players'
+  // progress is already there.
+  auto under = [](std::string base, const char* rest) {
+    if (!base.empty() && base.back() == '/') base.pop_back();
+    return fs::path(base + rest);
+  };
+  if (const char* data = std::getenv("XDG_DATA_HOME")) return under(data, "/Vantorix/vantorix/");
+  if (const char* home = std::getenv("HOME")) return under(home, "/.local/share/Vantorix/vantorix/");
   return fs::temp_directory_path() / "vantorix";
 }
 

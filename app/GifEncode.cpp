@@ -1,8 +1,5 @@
 #include "app/GifEncode.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "engine/gif/GifEncoder.h"
+#include "engine/render/Png.h"
 
 namespace app {
 
@@ -32,25 +30,12 @@ struct Frames {
 
 // The frame as tightly packed RGBA8, or an empty vector after one line on `err`.
 std::vector<std::uint8_t> loadRgba(const fs::path& file, int& width, int& height, std::ostream& err) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) {
-    err << "vantorix: gif encode: cannot read " << file.string() << ": " << IMG_GetError() << '\n';
+  std::vector<std::uint8_t> pixels;
+  std::string why;
+  if (!engine::readPng(file, pixels, width, height, &why)) {
+    err << "vantorix: gif encode: cannot read " << file.string() << ": " << why << '\n';
     return {};
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    err << "vantorix: gif encode: cannot convert " << file.string() << ": " << SDL_GetError() << '\n';
-    return {};
-  }
-  width = rgba->w;
-  height = rgba->h;
-  const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(rgba->h));
-  for (int y = 0; y < rgba->h; ++y)
-    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, rowBytes,
-                pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y);
-  SDL_FreeSurface(rgba);
   return pixels;
 }
 

@@ -1,8 +1,5 @@
 #include "app/GifRecord.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -17,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/gif/GifEncoder.h"
 #include "engine/gifsharing/DesktopGifSharing.h"
+#include "engine/render/Png.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Monetisation/EndPanelController.h"
 
@@ -39,14 +37,9 @@ bool writeFrames(const engine::GifClip& clip, const fs::path& folder, std::ostre
     char name[32];
     std::snprintf(name, sizeof name, "frame-%04zu.png", i);
     const fs::path file = folder / name;
-    // SDL only reads the pixels here; the surface does not own them.
-    auto* pixels = const_cast<std::uint8_t*>(clip.frame(i).data());  // NOLINT(cppcoreguidelines-pro-type-const-cast)
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, clip.width(), clip.height(), 32, clip.width() * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    const bool ok = s && IMG_SavePNG(s, file.c_str()) == 0;
-    if (s) SDL_FreeSurface(s);
-    if (!ok) {
-      err << "vantorix: gif record: cannot write " << file.string() << ": " << IMG_GetError() << '\n';
+    std::string why;
+    if (!engine::writePng(file, clip.frame(i).data(), clip.width(), clip.height(), clip.width() * 4, &why)) {
+      err << "vantorix: gif record: cannot write " << file.string() << ": " << why << '\n';
       return false;
     }
   }

@@ -1,7 +1,5 @@
 #include "app/LevelRender.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <memory>
 #include <ostream>
@@ -209,7 +207,6 @@ int runLevelRender(const CommonOptions& common, const LevelRenderOptions& option
     if (sketch.bulletPaths.empty()) err << "vantorix: level " << options.level << ": the solution fired no bullet\n";
   }
 
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   std::unique_ptr<engine::Renderer> renderer =
       engine::Renderer::createOffscreen(options.width, options.height, shippedResourceRoot(), &error);

@@ -1,8 +1,5 @@
 #include "app/Window.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -71,23 +68,15 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
   fs::create_directories(dataDir, ec);
   FileLog fileLog(dataDir, common.verbose);
 
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-    err << "vantorix: cannot start the video system: " << SDL_GetError() << '\n';
-    return 1;
-  }
   std::string error;
   std::unique_ptr<Renderer> renderer = Renderer::createWindow({}, shippedResourceRoot(), &error);
   if (!renderer) {
     err << "vantorix: cannot open the game window: " << error << '\n';
-    SDL_Quit();
     return 1;
   }
 
   if (auto icon = ResourceStore(shippedResourceRoot()).find("Sprites/icon", {".svg", ".png"})) {
-    if (SDL_Surface* surface = IMG_Load(icon->c_str())) {
-      SDL_SetWindowIcon(renderer->window(), surface);
-      SDL_FreeSurface(surface);
-    }
+    renderer->setIcon(*icon);
   }
 
   {
@@ -115,54 +104,38 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
 
     size_t nextInput = 0;
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto last = std::chrono::steady_clock::now();
     bool running = true;
-    auto toCanvas = [&](int x, int y) {
-      Vec2 screen = renderer->windowToScreen({static_cast<float>(x), static_cast<float>(y)});
-      return renderer->camera().screenToCanvas(screen);
+    auto toCanvas = [&](Vec2 windowPoint) {
+      return renderer->camera().screenToCanvas(renderer->windowToScreen(windowPoint));
     };
     bool firstFrame = true;
     // Frames are paced to the display's rate (60 a second when it does not say): without
     // vsync, say under a virtual display, the loop would otherwise spin a whole core.
-    SDL_DisplayMode mode{};
-    const int rate = SDL_GetWindowDisplayMode(renderer->window(), &mode) == 0 && mode.refresh_rate > 0
-                         ? std::clamp(mode.refresh_rate, 30, 240)
-                         : 60;
+    const int rate = renderer->refreshRate() > 0 ? std::clamp(renderer->refreshRate(), 30, 240) : 60;
     const auto period =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
     auto nextFrame = std::chrono::steady_clock::now();
     while (running) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-          case SDL_QUIT: running = false; break;
-          case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) runtime.input().press(toCanvas(e.button.x, e.button.y));
+      WindowEvent e;
+      while (renderer->pollEvent(e)) {
+        switch (e.kind) {
+          case WindowEvent::Kind::Quit: running = false; break;
+          case WindowEvent::Kind::Press: runtime.input().press(toCanvas(e.point)); break;
+          case WindowEvent::Kind::Release: runtime.input().release(toCanvas(e.point)); break;
+          case WindowEvent::Kind::Move: runtime.input().move(toCanvas(e.point)); break;
+          // The device's back key; closing the window quits.
+          case WindowEvent::Kind::Back: runtime.keys().release("back"); break;
+          // Coming back from a minimised or hidden window must not count as one long frame.
+          case WindowEvent::Kind::Restored: last = std::chrono::steady_clock::now(); break;
+          case WindowEvent::Kind::FocusGained:
+            last = std::chrono::steady_clock::now();
+            runtime.services().app->onFocusGained.raise();
             break;
-          case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) runtime.input().release(toCanvas(e.button.x, e.button.y));
-            break;
-          case SDL_MOUSEMOTION:
-            if (e.motion.state & SDL_BUTTON_LMASK) runtime.input().move(toCanvas(e.motion.x, e.motion.y));
-            break;
-          case SDL_KEYDOWN:
-            // The device's back key; closing the window quits.
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK ||
-                e.key.keysym.sym == SDLK_BACKSPACE)
-              runtime.keys().release("back");
-            break;
-          case SDL_WINDOWEVENT:
-            // Coming back from a minimised or hidden window must not count as one long frame.
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-              last = SDL_GetPerformanceCounter();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime.services().app->onFocusGained.raise();
-            break;
-          default: break;
         }
       }
-      Uint64 now = SDL_GetPerformanceCounter();
-      float dt = static_cast<float>((now - last) / freq);
+      const auto now = std::chrono::steady_clock::now();
+      float dt = std::chrono::duration<float>(now - last).count();
       last = now;
       double elapsed = runtime.time().unscaledTime();
       while (nextInput < script.size() && script[nextInput].t <= elapsed) deliverInput(runtime, script[nextInput++]);
@@ -193,7 +166,6 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     }
   }
   renderer.reset();
-  SDL_Quit();
   return exitCode;
 }
 
@@ -203,7 +175,6 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
       readRunInputs(common, options.inputFile, 60, options.level, levelUseOf(options.scene, options.mode), err);
   if (!inputs) return 1;
   std::vector<ScriptedInput> script = std::move(*inputs);
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::string error;
   std::unique_ptr<Renderer> renderer =
       Renderer::createOffscreen(options.width, options.height, shippedResourceRoot(), &error);

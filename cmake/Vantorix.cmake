@@ -85,3 +85,19 @@ function(vx_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" ${lock})
 endfunction()
+
+# Every program of the build may open the desktop backend module: each one builds it too
+# (the module links the layers, so the layers cannot depend on it).
+function(vx_programs_need_backend dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      add_dependencies(${target} vantorix-sdl)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vx_programs_need_backend(${sub})
+  endforeach()
+endfunction()

@@ -11,12 +11,20 @@
 #include <simdjson.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/ResourceStore.h"
+#include "game/Gameplay/LevelCatalog.h"
 #include "game/Gameplay/LevelFile.h"
 #include "game/Gameplay/LevelRecordReader.h"
 #include "tests/gameplay/LevelFileGenerator.h"
@@ -300,5 +308,57 @@ void BM_LevelFile_LoadAndSplit(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fileText().size()));
 }
 BENCHMARK(BM_LevelFile_LoadAndSplit)->Unit(benchmark::kMillisecond);
+
+// --- a large level file read as the game reads it: the resource store, then the catalog --
+
+// About 62 MB: the generated file repeated.
+const std::filesystem::path& bigFile() {
+  static const std::filesystem::path file = [] {
+    auto path = std::filesystem::temp_directory_path() / ("vx-bench-levels-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream out(path, std::ios::binary);
+    const std::string& text = fileText();
+    for (std::size_t written = 0; written < (62u << 20) - text.size(); written += text.size() + 1) out << text << ';';
+    return path;
+  }();
+  return file;
+}
+
+std::size_t loadBig() {
+  engine::ResourceStore store(std::filesystem::temp_directory_path());
+  store.overrideText("LevelsData", bigFile());
+  return game::LevelCatalog::file(store).pieceCount();
+}
+
+// Peak memory of one load, in a child of its own so nothing else counts.
+double peakMiBOfOneLoad() {
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    benchmark::DoNotOptimize(loadBig());
+    getrusage(RUSAGE_SELF, &after);
+    const double mib = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
+    (void)!write(fds[1], &mib, sizeof mib);
+    _exit(0);
+  }
+  double mib = 0;
+  (void)!read(fds[0], &mib, sizeof mib);
+  close(fds[0]);
+  close(fds[1]);
+  waitpid(pid, nullptr, 0);
+  return mib;
+}
+
+void BM_LevelCatalog_LoadBigFile(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(loadBig());
+  const auto bytes = static_cast<int64_t>(std::filesystem::file_size(bigFile()));
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["fileMiB"] = static_cast<double>(bytes) / (1 << 20);
+  state.counters["peakMiB"] = peakMiBOfOneLoad();
+  std::filesystem::remove(bigFile());
+}
+BENCHMARK(BM_LevelCatalog_LoadBigFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

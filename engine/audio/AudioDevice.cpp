@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/backends/SdlBackend.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,7 +18,12 @@ std::unique_ptr<AudioDevice> openAudioDevice(const AudioOptions& options) {
     logInfo("audio: disabled, sounds are not played");
     return std::make_unique<NullAudioDevice>(channels);
   }
-  if (auto device = SdlAudioDevice::open(channels, options.frequency)) return device;
+  std::string why;
+  if (auto open = reinterpret_cast<OpenAudioEntry>(sdlBackendEntry(kOpenAudioEntry, &why))) {
+    if (AudioDevice* device = open(channels, options.frequency)) return std::unique_ptr<AudioDevice>(device);
+  } else {
+    logWarn("audio: " + why + "; sounds are not played");
+  }
   return std::make_unique<NullAudioDevice>(channels);
 }
 

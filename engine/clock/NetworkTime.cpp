@@ -2,7 +2,7 @@
 
 #include "engine/clock/LocalDate.h"
 
-#include <curl/curl.h>
+#include "engine/backends/Curl.h"
 
 #include <array>
 #include <cctype>
@@ -55,19 +55,23 @@ std::string_view trimmed(std::string_view s) {
 
 // Why an address is refused, or empty when it is an https:// one.
 std::string refusal(const std::string& url) {
-  CURLU* u = curl_url();
+  std::string offline;
+  const CurlApi* api = loadCurl(&offline);
+  if (!api) return offline;
+  const CurlApi& cx = *api;
+  CURLU* u = cx.url();
   if (!u) return "cannot read the time server address";
   std::string why;
   char* scheme = nullptr;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
+  if (cx.url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      cx.url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
     why = "the time server address is not a web address; not asking it";
   } else if (std::strcmp(scheme, "https") != 0) {
     // Only the scheme: the rest of the address may carry a key.
     why = std::string("the time server address uses ") + scheme + ", not https; not asking it";
   }
-  curl_free(scheme);
-  curl_url_cleanup(u);
+  cx.free(scheme);
+  cx.url_cleanup(u);
   return why;
 }
 
@@ -108,8 +112,6 @@ std::optional<double> parseHttpDate(std::string_view t) {
 }
 
 HttpsDateSource::HttpsDateSource(const std::string& url) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (std::string why = refusal(url); !why.empty()) {
     finish({std::nullopt, why});
     return;
@@ -123,33 +125,35 @@ HttpsDateSource::~HttpsDateSource() {
 }
 
 void HttpsDateSource::fetch(const std::string& url) {
-  CURL* curl = curl_easy_init();
+  // refusal() has loaded libcurl.
+  const CurlApi& cx = *loadCurl();
+  CURL* curl = cx.easy_init();
   if (!curl) {
     finish({std::nullopt, "cannot start a request to the time server"});
     return;
   }
   Headers headers;
   char error[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);    // the headers are all it needs
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // not on the main thread: no SIGALRM
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel_);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_easy_cleanup(curl);
+  cx.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  cx.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  cx.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  cx.easy_setopt(curl, CURLOPT_NOBODY, 1L);    // the headers are all it needs
+  cx.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // not on the main thread: no SIGALRM
+  cx.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  cx.easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+  cx.easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+  cx.easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
+  cx.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  cx.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  cx.easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel_);
+  cx.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  const CURLcode code = cx.easy_perform(curl);
+  cx.easy_cleanup(curl);
 
   if (code != CURLE_OK) {
-    std::string why = error[0] ? error : curl_easy_strerror(code);
+    std::string why = error[0] ? error : cx.easy_strerror(code);
     finish({std::nullopt, "the time server did not answer: " + why});
   } else if (!headers.date) {
     finish({std::nullopt, "the time server's answer has no Date header"});

@@ -1,14 +1,17 @@
 #include "engine/haptics/Haptics.h"
 
-#include <SDL.h>
+#include <cstdint>
+
+#include "engine/backends/SdlBackend.h"
+#include "engine/haptics/HapticsBackend.h"
 
 namespace engine {
 
 namespace {
 
 struct Rumble {
-  Uint16 low, high;
-  Uint32 ms;
+  uint16_t low, high;
+  uint32_t ms;
 };
 
 // Strong and long for a failure, a light tick for a selection: felt apart without looking.
@@ -28,22 +31,18 @@ Rumble rumbleFor(HapticType type) {
 }  // namespace
 
 ControllerHaptics::~ControllerHaptics() {
-  if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+  if (!controller_) return;
+  if (auto close = reinterpret_cast<CloseControllerEntry>(sdlBackendEntry(kCloseControllerEntry))) close(controller_);
 }
 
 void ControllerHaptics::play(HapticType type) {
-  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
-  auto* pad = static_cast<SDL_GameController*>(controller_);
-  if (pad && !SDL_GameControllerGetAttached(pad)) {
-    SDL_GameControllerClose(pad);
-    pad = nullptr;
-  }
-  for (int i = 0; !pad && i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i)) pad = SDL_GameControllerOpen(i);
-  controller_ = pad;
-  if (!pad) return;
+  // Controllers come with the window: without it there is nothing to rumble, and nothing
+  // to load for it.
+  if (!sdlBackendOpen()) return;
+  auto rumble = reinterpret_cast<RumbleEntry>(sdlBackendEntry(kRumbleEntry));
+  if (!rumble) return;
   Rumble r = rumbleFor(type);
-  SDL_GameControllerRumble(pad, r.low, r.high, r.ms);
+  rumble(&controller_, r.low, r.high, r.ms);
 }
 
 }  // namespace engine

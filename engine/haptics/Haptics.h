@@ -17,8 +17,8 @@ class NullHaptics final : public Haptics {
   void play(HapticType) override {}
 };
 
-// Needs SDL's game controller system to be initialised (the window does this); opens the
-// controller on first use and again after it was unplugged.
+// Needs the window (it starts the game controllers); opens the controller on first use and
+// again after it was unplugged.
 class ControllerHaptics final : public Haptics {
  public:
   ~ControllerHaptics() override;

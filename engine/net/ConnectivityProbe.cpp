@@ -15,9 +15,7 @@ size_t stopAtBody(char*, size_t, size_t, void*) { return 0; }
 }  // namespace
 
 ConnectivityProbe::ConnectivityProbe(const GifUploadSettings& settings)
-    : url_(settings.probeUrl), caFile_(settings.caFile) {
-  net::initCurl();
-}
+    : url_(settings.probeUrl), caFile_(settings.caFile) {}
 
 ConnectivityProbe::~ConnectivityProbe() {
   cancel_ = true;
@@ -45,7 +43,9 @@ std::optional<bool> ConnectivityProbe::poll() {
 }
 
 void ConnectivityProbe::run() {
-  CURL* curl = curl_easy_init();
+  // refusal() has loaded libcurl.
+  const CurlApi& cx = net::curlLib();
+  CURL* curl = cx.easy_init();
   if (!curl) {
     logWarn("cannot start the connectivity probe");
     state_ = Offline;
@@ -56,21 +56,21 @@ void ConnectivityProbe::run() {
   if (std::string why = net::prepare(curl, url_, caFile_); !why.empty()) {
     logWarn(why);
   } else {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kProbeLimitMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kProbeLimitMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, stopAtBody);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, net::cancelWhenSet);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel_);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    const CURLcode code = curl_easy_perform(curl);
+    cx.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kProbeLimitMs);
+    cx.easy_setopt(curl, CURLOPT_TIMEOUT_MS, kProbeLimitMs);
+    cx.easy_setopt(curl, CURLOPT_WRITEFUNCTION, stopAtBody);
+    cx.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    cx.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, net::cancelWhenSet);
+    cx.easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel_);
+    cx.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode code = cx.easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    cx.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     // Any status line is an answer; stopping at the body ends the transfer with an error.
     answered = status > 0;
     if (!answered && !cancel_) logInfo("the connectivity probe had no answer: " + net::transferError(code, error));
   }
-  curl_easy_cleanup(curl);
+  cx.easy_cleanup(curl);
   state_ = answered ? Online : Offline;
 }
 

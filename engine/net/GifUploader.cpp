@@ -108,7 +108,7 @@ std::string readAnswer(const std::string& answer, std::string& id) {
 
 }  // namespace
 
-GifUploader::GifUploader(GifUploadSettings settings) : settings_(std::move(settings)) { net::initCurl(); }
+GifUploader::GifUploader(GifUploadSettings settings) : settings_(std::move(settings)) {}
 
 GifUploader::~GifUploader() {
   cancel_ = true;
@@ -174,25 +174,27 @@ bool GifUploader::start(const fs::path& file, const std::string& tags) {
 
 std::optional<GifUploader::Event> GifUploader::run(const fs::path& file, const std::string& tags) {
   auto fail = [this](const std::string& why) { return Event{Event::Kind::Failed, 0, {}, withoutSecrets(why)}; };
-  CURL* curl = curl_easy_init();
+  // refusalToStart() has loaded libcurl.
+  const CurlApi& cx = net::curlLib();
+  CURL* curl = cx.easy_init();
   if (!curl) return fail("cannot start a request to the GIF host");
   if (std::string why = net::prepare(curl, settings_.uploadUrl, settings_.caFile); !why.empty()) {
-    curl_easy_cleanup(curl);
+    cx.easy_cleanup(curl);
     return fail(why);
   }
 
-  curl_mime* form = curl_mime_init(curl);
-  auto field = [form](const char* name, const std::string& value) {
-    curl_mimepart* part = curl_mime_addpart(form);
-    curl_mime_name(part, name);
-    curl_mime_data(part, value.c_str(), value.size());
+  curl_mime* form = cx.mime_init(curl);
+  auto field = [form, &cx](const char* name, const std::string& value) {
+    curl_mimepart* part = cx.mime_addpart(form);
+    cx.mime_name(part, name);
+    cx.mime_data(part, value.c_str(), value.size());
   };
   field("api_key", settings_.apiKey);
   field("username", settings_.user);
-  curl_mimepart* gif = curl_mime_addpart(form);
-  curl_mime_name(gif, "file");
-  curl_mime_filedata(gif, file.c_str());
-  curl_mime_type(gif, "image/gif");
+  curl_mimepart* gif = cx.mime_addpart(form);
+  cx.mime_name(gif, "file");
+  cx.mime_filedata(gif, file.c_str());
+  cx.mime_type(gif, "image/gif");
   field("tags", tags);
   field("source_post_url", settings_.sourcePage);
 
@@ -201,16 +203,16 @@ std::optional<GifUploader::Event> GifUploader::run(const fs::path& file, const s
   t.progress = [this](float f) { push({Event::Kind::Progress, f, {}, {}}); };
   char error[CURL_ERROR_SIZE] = {};
   // No "Expect: 100-continue": hosts that do not answer it would cost a second's wait.
-  curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit_.count()));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, keepAnswer);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  curl_slist* headers = cx.slist_append(nullptr, "Expect:");
+  cx.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  cx.easy_setopt(curl, CURLOPT_MIMEPOST, form);
+  cx.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectLimit_.count()));
+  cx.easy_setopt(curl, CURLOPT_WRITEFUNCTION, keepAnswer);
+  cx.easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  cx.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  cx.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  cx.easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  cx.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   logInfo("uploading the GIF " + file.filename().string());
 
   // The 60 s are for the whole upload: a retry gets what is left of them.
@@ -219,24 +221,24 @@ std::optional<GifUploader::Event> GifUploader::run(const fs::path& file, const s
   for (int attempt = 1;; ++attempt) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(left.count(), 1)));
+    cx.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(left.count(), 1)));
     t.answer.clear();
     t.lastFraction = -1;
     error[0] = '\0';
-    code = curl_easy_perform(curl);
+    code = cx.easy_perform(curl);
     if (code == CURLE_OK || cancel_ || attempt == 2 || !worthRetrying(code) ||
         std::chrono::steady_clock::now() >= deadline)
       break;
     logWarn(withoutSecrets("the GIF upload broke off (" + net::transferError(code, error) + "); trying once more"));
   }
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  cx.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_off_t secured = 0;  // the TLS handshake is part of connecting
-  curl_easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &secured);
+  cx.easy_getinfo(curl, CURLINFO_APPCONNECT_TIME_T, &secured);
   const bool connected = secured > 0;
-  curl_mime_free(form);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  cx.mime_free(form);
+  cx.slist_free_all(headers);
+  cx.easy_cleanup(curl);
   if (cancel_) return std::nullopt;
 
   if (code == CURLE_OPERATION_TIMEDOUT)

@@ -3,8 +3,9 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <sstream>
+
+#include "engine/core/Assert.h"
 
 namespace engine::net {
 
@@ -25,36 +26,44 @@ bool readSmallFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
-void initCurl() {
-  static std::once_flag ready;
-  std::call_once(ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+const CurlApi* initCurl(std::string* error) { return loadCurl(error); }
+
+const CurlApi& curlLib() {
+  const CurlApi* api = loadCurl();
+  VX_ASSERT(api, "libcurl is loaded before any request");
+  return *api;
 }
 
 std::string refusal(const std::string& url, std::string_view what) {
   if (url.empty()) return "no " + std::string(what) + " is set";
-  CURLU* u = curl_url();
+  std::string offline;
+  const CurlApi* api = initCurl(&offline);
+  if (!api) return offline;
+  const CurlApi& cx = *api;
+  CURLU* u = cx.url();
   if (!u) return "cannot read the " + std::string(what);
   std::string why;
   char* scheme = nullptr;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
+  if (cx.url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      cx.url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
     why = "the " + std::string(what) + " is not a web address";
   } else if (std::strcmp(scheme, "https") != 0) {
     // Only the scheme: the rest of the address may carry a key.
     why = "the " + std::string(what) + " uses " + scheme + ", not https";
   }
-  curl_free(scheme);
-  curl_url_cleanup(u);
+  cx.free(scheme);
+  cx.url_cleanup(u);
   return why;
 }
 
 std::string prepare(CURL* curl, const std::string& url, const std::string& caFile) {
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // not on the main thread: no SIGALRM
+  const CurlApi& cx = curlLib();
+  cx.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  cx.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  cx.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  cx.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // not on the main thread: no SIGALRM
   if (caFile.empty()) return {};
 
   // CURLOPT_CAINFO would replace the system's bundle; one bundle in memory of both keeps it.
@@ -62,11 +71,11 @@ std::string prepare(CURL* curl, const std::string& url, const std::string& caFil
   if (!readSmallFile(caFile, extra) || extra.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
     return "the extra trusted certificate " + caFile + " cannot be read as a PEM certificate";
   char* builtIn = nullptr;
-  if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn && readSmallFile(builtIn, bundle))
+  if (cx.easy_getinfo(curl, CURLINFO_CAINFO, &builtIn) == CURLE_OK && builtIn && readSmallFile(builtIn, bundle))
     bundle += '\n';
   bundle += extra;
   curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_COPY};
-  if (curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
+  if (cx.easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
     return "this libcurl cannot take an extra trusted certificate";
   return {};
 }
@@ -76,7 +85,8 @@ int cancelWhenSet(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 std::string transferError(CURLcode code, const char* errorBuffer) {
-  std::string why = errorBuffer && errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+  const CurlApi& cx = curlLib();
+  std::string why = errorBuffer && errorBuffer[0] ? errorBuffer : cx.easy_strerror(code);
   for (char& c : why)
     if (c == '\n' || c == '\r') c = ' ';
   while (!why.empty() && why.back() == ' ') why.pop_back();

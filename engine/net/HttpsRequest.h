@@ -3,17 +3,21 @@
 // the certificate and the host name checked, no redirects and no signals (the requests
 // run on worker threads).
 
-#include <curl/curl.h>
+#include "engine/backends/Curl.h"
 
 #include <string>
 #include <string_view>
 
 namespace engine::net {
 
-// Once per process, before the first handle.
-void initCurl();
+// libcurl, loaded by the first call (any thread); null when it cannot be, the reason in
+// *error: the request then fails as one made offline.
+const CurlApi* initCurl(std::string* error = nullptr);
+// The same after a successful initCurl.
+const CurlApi& curlLib();
 
-// Why `url` is refused, or empty when it is an https:// address. `what` names it in the
+// Why `url` is refused (libcurl that cannot be loaded among the reasons), or empty when it
+// is an https:// address. `what` names it in the
 // reason ("GIF upload address"); only its scheme is quoted, never the address itself.
 std::string refusal(const std::string& url, std::string_view what);
 

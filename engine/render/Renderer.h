@@ -10,7 +10,8 @@
 // view, 1080 x 1920, y down) or Screen (target pixels, y down). A RectF's (x, y) is its
 // smallest corner in that space: bottom-left in World, top-left in Canvas and Screen.
 // Angles are degrees, counter-clockwise as the player sees it, in every space.
-// This header includes no SDL, so code above the engine can hold a Renderer*.
+// This header includes no SDL, so code above the engine can hold a Renderer*; the drawing
+// itself is the desktop backend module's, loaded when the first renderer is made.
 
 #include <cstdint>
 #include <filesystem>
@@ -65,10 +66,18 @@ struct WindowOptions {
   bool vsync = true;
 };
 
+// What the window tells the game. Points are window points (see windowToScreen).
+struct WindowEvent {
+  enum class Kind { Quit, Press, Release, Move, Back, Restored, FocusGained };
+  Kind kind = Kind::Quit;
+  Vec2 point;  // Press, Release and Move: the left button's pointer
+};
+
 class Renderer {
  public:
   // `resourceRoot` holds sprites: a path "Sprites/clock" is Sprites/clock.svg (or .png).
-  // Failure: null, a log line, and the reason in *error when given.
+  // Failure (the backend module among the reasons): null, a log line, and the reason in
+  // *error when given.
   static std::unique_ptr<Renderer> createWindow(const WindowOptions& options, const std::filesystem::path& resourceRoot,
                                                 std::string* error = nullptr);
   static std::unique_ptr<Renderer> createOffscreen(int width, int height, const std::filesystem::path& resourceRoot,
@@ -134,6 +143,16 @@ class Renderer {
   bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height);
   // Writes the view (not the letterbox) of the last frame; false and a log line on error.
   bool savePng(const std::filesystem::path& path);
+
+  // --- the window (nothing off-screen) -----------------------------------------------
+  // The next pending event; false when there is none.
+  bool pollEvent(WindowEvent& event);
+  // The display's refresh rate in Hz; 0 when it does not say.
+  int refreshRate() const;
+  // The window's icon from an image file; false when it cannot be read.
+  bool setIcon(const std::filesystem::path& file);
+  // Puts the text on the system clipboard; false off-screen or when that fails.
+  bool setClipboardText(const std::string& text);
 
   // Statistics of the last finished frame, for benchmarks and tests.
   struct Stats {

@@ -40,7 +40,8 @@ std::string describeSize(std::size_t bytes) {
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-FileText readFileCapped(const std::filesystem::path& file, std::size_t maxBytes, std::chrono::milliseconds idle) {
+FileText readFileCapped(const std::filesystem::path& file, std::size_t maxBytes, std::chrono::milliseconds idle,
+                        std::size_t padding) {
   if (file.empty()) return failed("no file name given");
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -53,13 +54,17 @@ FileText readFileCapped(const std::filesystem::path& file, std::size_t maxBytes,
   if (regular && static_cast<unsigned long long>(st.st_size) > maxBytes) return failed(tooLarge);
 
   std::string text;
-  if (regular) text.reserve(static_cast<std::size_t>(st.st_size));
   // One byte past the cap tells a file of exactly maxBytes from a longer one.
   const std::size_t limit = maxBytes + 1;
+  if (regular) text.reserve(static_cast<std::size_t>(st.st_size) + 1 + padding);
   constexpr std::size_t kChunk = 1u << 20;
   while (text.size() < limit) {
     const std::size_t had = text.size();
-    const std::size_t want = std::min(kChunk, limit - had);
+    std::size_t want = std::min(kChunk, limit - had);
+    // Fill the buffer reserved for the file before growing it: the read that finds the end
+    // (or a file grown since) must not move the whole text.
+    if (const std::size_t room = text.capacity() > had + padding ? text.capacity() - had - padding : 0; room > 0)
+      want = std::min(want, room);
     text.resize(had + want);
     const ssize_t n = ::read(fd.get(), text.data() + had, want);
     text.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));

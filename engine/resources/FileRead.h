@@ -18,9 +18,11 @@ struct FileText {
 
 // Reads at most `maxBytes` (reading one byte more to tell "exactly full" from "too long").
 // Pipes and devices are read without blocking on open; a pipe with no writer reads as
-// empty, and one whose writer sends nothing for `idle` is given up.
+// empty, and one whose writer sends nothing for `idle` is given up. A regular file is
+// read straight into one buffer with room for `padding` more bytes, so a parser's padding
+// appended to the text costs no copy of it.
 FileText readFileCapped(const std::filesystem::path& file, std::size_t maxBytes,
-                        std::chrono::milliseconds idle = std::chrono::seconds(5));
+                        std::chrono::milliseconds idle = std::chrono::seconds(5), std::size_t padding = 0);
 
 // "16 MiB", "300 KiB", "12 bytes": caps as people read them.
 std::string describeSize(std::size_t bytes);

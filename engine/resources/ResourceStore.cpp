@@ -68,7 +68,7 @@ FileText ResourceStore::readText(std::string_view name, std::size_t maxBytes, fs
     path = find(name, {".txt", ".json", ""});
   if (file) *file = path.value_or(fs::path());
   if (!path) return FileText{std::nullopt, "not found under " + root_.string()};
-  return readFileCapped(*path, maxBytes);
+  return readFileCapped(*path, maxBytes, std::chrono::seconds(5), kTextPadding);
 }
 
 void ResourceStore::overrideText(std::string name, fs::path file) {

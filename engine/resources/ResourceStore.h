@@ -19,6 +19,9 @@ namespace engine {
 // under 1 MiB a file; 64 MiB leaves room for a long music track and still never strains
 // memory when a path names something that is not an asset at all.
 inline constexpr std::size_t kMaxAssetBytes = 64u << 20;
+// Text assets are read with room for this many bytes more (a JSON parser's padding, as
+// simdjson's), so appending it never copies the text.
+inline constexpr std::size_t kTextPadding = 64;
 
 class ResourceStore {
  public:

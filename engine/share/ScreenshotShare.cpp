@@ -1,6 +1,5 @@
 #include "engine/share/ScreenshotShare.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -100,7 +99,7 @@ void DesktopScreenshotShare::captureScreen(std::function<void()> done) {
 void DesktopScreenshotShare::shareImage(const std::string& text) {
   if (captured_.empty()) return;
   std::string where = captured_.string();
-  bool copied = renderer_ && renderer_->window() && SDL_SetClipboardText(where.c_str()) == 0;
+  bool copied = renderer_ && renderer_->setClipboardText(where);
   if (!text.empty()) logInfo("share text: " + text);
   say("Screenshot saved to " + where + (copied ? " (path copied)" : ""));
 }
@@ -108,7 +107,7 @@ void DesktopScreenshotShare::shareImage(const std::string& text) {
 void DesktopScreenshotShare::shareUrl(const std::string& url) {
   if (url.empty()) return;
   const bool window = renderer_ && renderer_->window();
-  const bool copied = window && SDL_SetClipboardText(url.c_str()) == 0;
+  const bool copied = window && renderer_->setClipboardText(url);
   say((copied ? "Link copied: " : "Link: ") + url);
   if (!window || !openUrl_) return;
   if (!openable(url)) {

@@ -623,7 +623,12 @@ float PreferenceStore::getFloat(std::string_view key, float defaultValue) const 
 }
 
 std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
-  return readAs(*this, key, std::string(defaultValue), "a text");
+  std::string text = readAs(*this, key, std::string(defaultValue), "a text");
+  if (text.size() <= kMaxTextValueBytes) return text;
+  // No text the game writes comes near this; the row is left as it is.
+  logWarn("preference \"" + std::string(key) + "\" holds " + std::to_string(text.size()) +
+          " bytes of text, more than the 1 MiB a value may have; using the default");
+  return std::string(defaultValue);
 }
 
 bool PreferenceStore::setInt(std::string_view key, int value) { return set(key, value); }

@@ -50,6 +50,10 @@ struct PrefRow {
   std::optional<std::vector<unsigned char>> digest;  // none: stored without one (NULL)
 };
 
+// The longest text a value may have when read back: a longer one (a damaged or edited
+// database) reads as the default, with one log line.
+inline constexpr std::size_t kMaxTextValueBytes = 1u << 20;
+
 class PreferenceStore {
  public:
   // Opens (or creates) the database file. An empty path keeps everything in memory (tests);

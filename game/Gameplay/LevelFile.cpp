@@ -52,7 +52,8 @@ LevelFile::LevelFile(std::string text) : text_(std::make_unique<std::string>(std
 LevelFile LevelFile::fromFile(const std::filesystem::path& path) {
   // At most one byte past the cap is read: /dev/zero or a FIFO named as the level file
   // must not take all the memory or wait forever for a text that would be refused anyway.
-  engine::FileText read = engine::readFileCapped(path, levelLimits::kMaxTextBytes);
+  engine::FileText read =
+      engine::readFileCapped(path, levelLimits::kMaxTextBytes, std::chrono::seconds(5), LevelRecordReader::kPadding);
   if (!read.text) {
     engine::logError("level file " + path.string() + " cannot be read: " + read.error + "; no levels");
     return LevelFile();

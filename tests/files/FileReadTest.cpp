@@ -98,5 +98,20 @@ TEST_F(FileReadTest, AssetsAndOverriddenTextsKeepTheirCap) {
   EXPECT_NE(logged.find("is a folder, not a file"), std::string::npos) << logged;
 }
 
+// A parser's padding appended to a text asset must not move it (a 60 MB level file was
+// copied twice on the way in).
+TEST_F(FileReadTest, TextAssetsComeWithRoomForTheParsersPadding) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(1u << 20) - 1}, std::size_t{(3u << 20) + 7}}) {
+    const fs::path file = write("pad.txt", std::string(size, 'x'));
+    ResourceStore store(file.parent_path());
+    FileText read = store.readText("pad", size + 10);
+    ASSERT_TRUE(read.text) << read.error;
+    EXPECT_EQ(read.text->size(), size);
+    const char* before = read.text->data();
+    read.text->append(kTextPadding, '\0');
+    EXPECT_EQ(read.text->data(), before) << size << " bytes";
+  }
+}
+
 }  // namespace
 }  // namespace engine

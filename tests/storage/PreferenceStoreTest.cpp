@@ -167,4 +167,27 @@ TEST_F(PreferenceStoreTest, MemoryStoreAskedForIsHealthyAndAcknowledges) {
   EXPECT_EQ(store.rows().size(), 1u);
 }
 
+// A text read back past its limit is the default and one warning; the row stays as stored.
+TEST_F(PreferenceStoreTest, TextValuesPastTheLimitReadAsTheDefault) {
+  struct Case {
+    std::size_t size;
+    bool used;
+  } cases[] = {{0, true},
+               {engine::kMaxTextValueBytes - 1, true},
+               {engine::kMaxTextValueBytes, true},
+               {engine::kMaxTextValueBytes + 1, false},
+               {8u << 20, false}};
+  PreferenceStore disk(dbPath());
+  for (const Case& c : cases) {
+    const std::string stored(c.size, 'a');
+    ASSERT_TRUE(disk.setString("LevelSolved", stored));
+    const std::size_t warnings = count(LogLevel::Warn);
+    EXPECT_EQ(disk.getString("LevelSolved", "1;"), c.used ? stored : std::string("1;")) << c.size;
+    EXPECT_EQ(count(LogLevel::Warn), warnings + (c.used ? 0 : 1)) << c.size << "\n" << allLines();
+    auto row = disk.get("LevelSolved");
+    ASSERT_TRUE(row) << c.size;
+    EXPECT_EQ(std::get<std::string>(*row).size(), c.size);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The SDL2_mixer backend: effects as Mix_Chunk on mixer channels, music as one Mix_Music
-// stream. Private to engine/audio; the rest of the engine uses openAudioDevice().
+// stream. Private to the desktop backend; the rest of the engine uses openAudioDevice().
 
 #include <map>
 #include <memory>

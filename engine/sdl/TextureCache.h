@@ -1,5 +1,5 @@
 #pragma once
-// Private to engine/render. Art by resource path: PNGs are loaded once; SVGs keep their
+// Private to the desktop backend (engine/sdl). Art by resource path: PNGs are loaded once; SVGs keep their
 // source and are rasterised again at the size they are drawn, in steps of about a fifth,
 // so a sprite is never scaled up and rarely more than 19 % down.
 

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/sdl/SdlEntries.h"
 
 namespace engine {
 
@@ -165,3 +166,9 @@ void SdlAudioDevice::setMusicMuted(bool muted) {
 }
 
 }  // namespace engine
+
+namespace engine::sdl {
+
+AudioDevice* openAudio(int channels, int frequency) { return SdlAudioDevice::open(channels, frequency).release(); }
+
+}  // namespace engine::sdl

@@ -1,5 +1,5 @@
 #pragma once
-// Private to engine/render. DejaVu Sans at any pixel size, and white text textures cached
+// Private to the desktop backend (engine/sdl). DejaVu Sans at any pixel size, and white text textures cached
 // by (text, weight, size, wrap) so a label drawn every frame is rendered once; the draw
 // tints them. Entries unused for a few seconds are dropped.
 

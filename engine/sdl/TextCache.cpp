@@ -1,4 +1,4 @@
-#include "engine/render/TextCache.h"
+#include "engine/sdl/TextCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
