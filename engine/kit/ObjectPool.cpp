@@ -89,12 +89,16 @@ void ObjectPool::takeBack(GameObject& object) {
 void ObjectPool::update() {
   if (pending_.empty()) return;
   double t = now();
+  // Kept between frames: taking objects back allocates nothing once it has grown.
   std::vector<Handle<GameObject>> due;
+  due.swap(dueScratch_);
   for (const Pending& p : pending_)
     if (p.due <= t) due.push_back(p.object);
   for (Handle<GameObject>& h : due)
     if (GameObject* o = h.get(); o && !o->destroyPending()) takeBack(*o);
   std::erase_if(pending_, [&](const Pending& p) { return !p.object || p.due <= t; });
+  due.clear();
+  dueScratch_.swap(due);
 }
 
 void ObjectPool::onDestroy() {

@@ -62,6 +62,7 @@ class ObjectPool final : public Behaviour {
   std::vector<Handle<GameObject>> all_;
   std::vector<Handle<GameObject>> idle_;
   std::vector<Pending> pending_;
+  std::vector<Handle<GameObject>> dueScratch_;  // update()'s list, kept
 };
 
 }  // namespace engine

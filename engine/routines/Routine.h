@@ -45,6 +45,11 @@ class Routine {
     detail::RoutineEntry* entry = nullptr;
     std::coroutine_handle<> continuation;
 
+    // Frames come from a pool of freed frames of the same size, so starting a routine once
+    // the game has run a while allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct Final {

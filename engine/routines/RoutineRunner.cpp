@@ -155,7 +155,9 @@ void RoutineRunner::compact() {
   auto dead = [](const std::unique_ptr<RoutineEntry>& e) { return (e->done || e->stopped) && !e->running; };
   // Destroying a frame runs destructors of its locals, which may stop other routines;
   // collect first, then destroy.
+  // The list is kept between calls, so a frame that ends routines allocates nothing.
   std::vector<std::unique_ptr<RoutineEntry>> finished;
+  finished.swap(finishedScratch_);
   for (auto& e : entries_)
     if (dead(e)) finished.push_back(std::move(e));
   entries_.erase(std::remove(entries_.begin(), entries_.end(), nullptr), entries_.end());
@@ -166,6 +168,8 @@ void RoutineRunner::compact() {
     if (e->root) e->root.destroy();
   }
   --depth_;
+  finished.clear();
+  if (finishedScratch_.capacity() < finished.capacity()) finishedScratch_.swap(finished);
 }
 
 }  // namespace engine

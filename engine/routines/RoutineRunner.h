@@ -46,6 +46,7 @@ class RoutineRunner final : public FrameSystem, public LifecycleObserver {
   std::vector<std::unique_ptr<detail::RoutineEntry>> entries_;
   uint64_t nextId_ = 1;
   int depth_ = 0;  // > 0 while resuming: entries are only marked, freed later
+  std::vector<std::unique_ptr<detail::RoutineEntry>> finishedScratch_;  // compact()'s list, kept
 };
 
 }  // namespace engine
