@@ -110,6 +110,8 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   cli.add_option("--play-input", common.playInput, "Play this input script in the window (JSON lines)")
       ->check(kNotEmpty);
   cli.add_option("--quit-after", common.quitAfter, "Close the window after this many seconds")->check(seconds(86400));
+  cli.add_option("--stats", common.stats, "Write the window's frame times to this file (JSON) when it closes")
+      ->check(kNotEmpty);
   std::string windowAdsText = "ok";
   cli.add_option("--ads", windowAdsText, "House ads in the window: none, ok, fail or slow")
       ->check(CLI::IsMember({"none", "ok", "fail", "slow"}));

@@ -25,6 +25,7 @@ struct CommonOptions {
   // The window's scripted input and automatic exit (smoke tests, demos).
   std::optional<std::filesystem::path> playInput;
   std::optional<double> quitAfter;
+  std::optional<std::filesystem::path> stats;  // the window's frame-time statistics file
   // The window's house ads and whether it behaves as on a phone.
   AdsMode ads = AdsMode::Ok;
   bool mobile = false;

@@ -1,4 +1,5 @@
 #include "app/Window.h"
+#include "app/FrameStats.h"
 
 #include <algorithm>
 #include <chrono>
@@ -116,7 +117,11 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     const auto period =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
     auto nextFrame = std::chrono::steady_clock::now();
+    FrameStats stats;
+    const auto opened = std::chrono::steady_clock::now();
+    auto previousStart = opened;
     while (running) {
+      const auto frameStart = std::chrono::steady_clock::now();
       WindowEvent e;
       while (renderer->pollEvent(e)) {
         switch (e.kind) {
@@ -149,6 +154,12 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
       runtime.runFrame(dt);
       nextFrame += period;
       const auto after = std::chrono::steady_clock::now();
+      if (common.stats) {
+        using Ms = std::chrono::duration<double, std::milli>;
+        stats.add(std::chrono::duration<double>(frameStart - opened).count(), Ms(after - frameStart).count(),
+                  Ms(frameStart - previousStart).count());
+        previousStart = frameStart;
+      }
       if (nextFrame > after) {
         std::this_thread::sleep_until(nextFrame);
       } else if (after - nextFrame > period) {
@@ -163,6 +174,13 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     if (blocked) {
       err << "vantorix: " << runtime.anotherInstanceLine() << '\n';
       exitCode = 3;
+    }
+    if (common.stats) {
+      std::string why;
+      if (!stats.write(*common.stats, why)) {
+        err << "vantorix: --stats: " << why << '\n';
+        if (exitCode == 0) exitCode = 1;
+      }
     }
   }
   renderer.reset();
