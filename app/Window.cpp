@@ -1,5 +1,6 @@
 #include "app/Window.h"
 #include "app/FrameStats.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,6 +118,8 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
     const auto period =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
     auto nextFrame = std::chrono::steady_clock::now();
+    // A still screen (a menu nobody touches) is not drawn again and again.
+    runtime.renderSystem().setSkipUnchangedFrames(true);
     FrameStats stats;
     const auto opened = std::chrono::steady_clock::now();
     auto previousStart = opened;
@@ -132,9 +135,13 @@ int runWindow(const CommonOptions& common, std::ostream& err) {
           // The device's back key; closing the window quits.
           case WindowEvent::Kind::Back: runtime.keys().release("back"); break;
           // Coming back from a minimised or hidden window must not count as one long frame.
-          case WindowEvent::Kind::Restored: last = std::chrono::steady_clock::now(); break;
+          case WindowEvent::Kind::Restored:
+            last = std::chrono::steady_clock::now();
+            runtime.renderSystem().requestDraw();
+            break;
           case WindowEvent::Kind::FocusGained:
             last = std::chrono::steady_clock::now();
+            runtime.renderSystem().requestDraw();
             runtime.services().app->onFocusGained.raise();
             break;
         }

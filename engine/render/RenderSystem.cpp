@@ -36,6 +36,24 @@ void RenderSystem::render() {
   advanceParticles(time_.deltaTime());
   if (!renderer_ || (drawWhen_ && !drawWhen_())) return;
   if (GameObject* cam = mainCamera_.get()) renderer_->camera().setPosition(cam->transform().position().xy());
+  if (skipUnchanged_) {
+    // The frame walked once without drawing: if it would look as the last one drawn, the
+    // screen already shows it.
+    renderer_->beginSketch();
+    drawFrame();
+    const uint64_t look = renderer_->endSketch();
+    const bool newPixels = renderer_->takePixelsChanged();
+    if (look == lastLook_ && !newPixels && !drawNext_) {
+      ++framesSkipped_;
+      return;
+    }
+    lastLook_ = look;
+    drawNext_ = false;
+  }
+  drawFrame();
+}
+
+void RenderSystem::drawFrame() {
   renderer_->beginFrame(background_);
   drawWorld(*renderer_);
   for (auto& o : overlays_) o(*renderer_);

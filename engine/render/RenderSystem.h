@@ -5,6 +5,7 @@
 // the overlays (the UI canvas) on top. Without a renderer (headless) particles still
 // advance, so effects end the same way, and nothing is drawn.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -32,6 +33,12 @@ class RenderSystem : public FrameSystem {
   // Draws only the frames this says yes to (headless runs that keep a few pictures); empty
   // draws every frame.
   void setDrawWhen(std::function<bool()> when) { drawWhen_ = std::move(when); }
+  // A frame that would look exactly as the last one drawn is not drawn again (a still
+  // menu costs next to nothing); requestDraw() draws the next one whatever it looks like
+  // (the window was uncovered). Off by default.
+  void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+  void requestDraw() { drawNext_ = true; }
+  long framesSkipped() const { return framesSkipped_; }
   Color background() const { return background_; }
 
   void render() override;
@@ -58,6 +65,10 @@ class RenderSystem : public FrameSystem {
   Color background_ = Color::hex(0x1b1e33);
   std::vector<Overlay> overlays_;
   std::function<bool()> drawWhen_;
+  bool skipUnchanged_ = false, drawNext_ = true;
+  uint64_t lastLook_ = 0;
+  long framesSkipped_ = 0;
+  void drawFrame();
   std::vector<Item> items_;
   std::vector<SpriteRenderer*> spriteScratch_;
   // Every particle system of the loaded scenes, in the order they were added.

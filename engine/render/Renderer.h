@@ -154,6 +154,17 @@ class Renderer {
   // Puts the text on the system clipboard; false off-screen or when that fails.
   bool setClipboardText(const std::string& text);
 
+  // --- frames that would look the same -------------------------------------------------
+  // Between beginSketch and endSketch nothing is drawn: each call only adds its arguments
+  // to a hash, which endSketch returns. A frame whose sketch hashes as the last drawn one,
+  // while no pixel texture got new pixels, looks the same and need not be drawn again.
+  // (readPixels fails and setPixels uploads nothing while sketching.)
+  void beginSketch();
+  uint64_t endSketch();
+  bool sketching() const { return sketching_; }
+  // Whether a pixel texture was given new pixels (or asked to be) since the last call.
+  bool takePixelsChanged();
+
   // Statistics of the last finished frame, for benchmarks and tests.
   struct Stats {
     int batches = 0;  // geometry submissions
@@ -167,6 +178,14 @@ class Renderer {
  private:
   explicit Renderer(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+  void mix(const void* data, std::size_t size);
+  template <class T>
+  void mix(const T& value) {
+    mix(&value, sizeof value);
+  }
+  bool sketching_ = false;
+  bool pixelsChanged_ = false;
+  uint64_t hash_ = 0;
 };
 
 }  // namespace engine

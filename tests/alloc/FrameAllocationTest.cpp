@@ -28,6 +28,9 @@ int liveObjects(engine::Scene& scene) {
 }  // namespace
 
 TEST(FrameAllocations, NoneOnceALevelRuns) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer routine frames are not pooled (each is its own block, to catch misuse)";
+#endif
   struct Case {
     const char* name;
     std::vector<Obj> objects;

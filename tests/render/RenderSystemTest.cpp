@@ -101,3 +101,45 @@ TEST(RenderSystem, ParticleSystemsAddedAnyTimeAdvanceUntilTheyGo) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RenderSystem, AFrameThatLooksAsTheLastIsNotDrawnAgain) {
+  testing::RenderWorld w(90, 160);
+  ASSERT_TRUE(w.renderer);
+  w.system->setSkipUnchangedFrames(true);
+  GameObject& clock = w.sprite("Sprites/clock", {0, 0}, {1, 1});
+  std::vector<uint8_t> px;
+  int width = 0, height = 0;
+  auto shown = [&] {
+    w.renderer->readPixels(px, width, height);
+    return px;
+  };
+  w.system->render();
+  const auto first = shown();
+  w.system->render();
+  w.system->render();
+  EXPECT_EQ(w.system->framesSkipped(), 2) << "nothing changed";
+  EXPECT_EQ(shown(), first) << "the screen keeps the last frame drawn";
+
+  clock.transform().setLocalPosition({1, 0, 0});
+  w.system->render();
+  EXPECT_EQ(w.system->framesSkipped(), 2) << "a moved sprite is drawn";
+  EXPECT_NE(shown(), first);
+
+  w.system->requestDraw();
+  w.system->render();
+  EXPECT_EQ(w.system->framesSkipped(), 2) << "asked for";
+  // New pixels in a pixel texture draw the frame even when every call is the same.
+  TextureRef t = w.renderer->pixelTexture(2, 2);
+  std::vector<uint8_t> red(16, 255);
+  w.renderer->setPixels(t, red.data(), 8);
+  w.system->render();
+  EXPECT_EQ(w.system->framesSkipped(), 2);
+  w.system->render();
+  EXPECT_EQ(w.system->framesSkipped(), 3);
+}
+
+}  // namespace
+}  // namespace engine
