@@ -43,6 +43,7 @@ void BM_Frame30Sprites(benchmark::State& state) {
   system.render();  // rasterise every sprite once
   for (auto _ : state) system.render();
   state.counters["batches"] = renderer->stats().batches;
+  state.counters["rasters"] = renderer->stats().rasters;
 }
 // 1080 x 1920: the reference screen; 360 x 640: the GIF capture size.
 BENCHMARK(BM_Frame30Sprites)->Args({1080, 1920})->Args({360, 640})->Unit(benchmark::kMillisecond);

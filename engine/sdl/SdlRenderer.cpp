@@ -123,7 +123,7 @@ struct SdlState {
   }
 
   void quad(const Vec2 corners[4], const Vec2 uv[4], SDL_Color c) {
-    if (software && batchTexture && copyAligned(corners, uv, c)) return;
+    if (software && batchTexture && (copyAligned(corners, uv, c) || copyRotated(corners, uv, c))) return;
     int base = static_cast<int>(vertices.size());
     for (int i = 0; i < 4; ++i)
       vertices.push_back({SDL_FPoint{corners[i].x, corners[i].y}, c, SDL_FPoint{uv[i].x, uv[i].y}});
@@ -149,6 +149,45 @@ struct SdlState {
     SDL_SetTextureColorMod(batchTexture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(batchTexture, c.a);
     SDL_RenderCopyF(sdl, batchTexture, &src, &dst);
+    SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture, 255);
+    ++frame.quads;
+    ++frame.batches;
+    return true;
+  }
+
+  // A turned rectangle of a part of the texture: the software renderer's rotating copy
+  // draws it several times faster than its triangle filler (nearly the same pixels).
+  bool copyRotated(const Vec2 p[4], const Vec2 uv[4], SDL_Color c) {
+    const Vec2 across = p[1] - p[0], up = p[3] - p[0];
+    const float w = across.length(), h = up.length();
+    if (w < 1 || h < 1) return false;
+    // A rectangle (the fourth corner where the other three put it), turned, not mirrored.
+    if (std::fabs(across.x * up.x + across.y * up.y) > 1e-3f * w * h) return false;
+    if (across.x * up.y - across.y * up.x >= 0) return false;
+    const Vec2 far = p[1] + up;
+    if (std::fabs(far.x - p[2].x) > 0.01f || std::fabs(far.y - p[2].y) > 0.01f) return false;
+    if (uv[0].y != uv[1].y || uv[2].y != uv[3].y || uv[0].x != uv[3].x || uv[1].x != uv[2].x) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(batchTexture, nullptr, nullptr, &tw, &th);
+    const float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+    const float v0 = std::min(uv[3].y, uv[0].y), v1 = std::max(uv[3].y, uv[0].y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                 static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                 static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    int flip = SDL_FLIP_NONE;
+    if (uv[1].x < uv[0].x) flip |= SDL_FLIP_HORIZONTAL;
+    if (uv[0].y < uv[3].y) flip |= SDL_FLIP_VERTICAL;
+    const Vec2 centre = (p[0] + p[2]) * 0.5f;
+    const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+    const double degrees = std::atan2(static_cast<double>(across.y), static_cast<double>(across.x)) * 57.29577951308232;
+    flush();
+    SDL_SetTextureBlendMode(batchTexture, toSdl(batchBlend));
+    SDL_SetTextureColorMod(batchTexture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(batchTexture, c.a);
+    SDL_RenderCopyExF(sdl, batchTexture, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(batchTexture, 255);
     ++frame.quads;
@@ -311,8 +350,13 @@ void SdlRenderer::beginFrame(Color background, Color letterbox) {
   SDL_SetRenderDrawColor(m.sdl, lb.r, lb.g, lb.b, 255);
   SDL_RenderClear(m.sdl);
   m.applyClip();
-  RectF v = m.camera.viewRect();
-  m.solidQuad({v.x, v.y}, {v.x + v.w, v.y}, {v.x + v.w, v.y + v.h}, {v.x, v.y + v.h}, toSdl(background.withAlpha(1)));
+  // An opaque fill of the whole view: the plain rectangle fill, not the triangle filler.
+  const SDL_Color bg = toSdl(background.withAlpha(1));
+  const SDL_Rect view = toRect(m.camera.viewRect());
+  SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(m.sdl, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(m.sdl, &view);
+  SDL_SetRenderDrawBlendMode(m.sdl, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::endFrame() {

@@ -12,6 +12,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxRasterSide = 2048;
+constexpr float kExactFrom = 512;  // pixels tall
+constexpr int kSteadyDraws = 3;
+constexpr std::size_t kExactRasters = 2;
 // Four steps per doubling: 2^(1/4) is about 1.19.
 constexpr float kStepsPerOctave = 4;
 
@@ -35,8 +38,10 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path root)
     : renderer_(renderer), store_(std::move(root)) {}
 
 TextureCache::~TextureCache() {
-  for (auto& e : entries_)
+  for (auto& e : entries_) {
     for (auto& [h, t] : e.rasters) SDL_DestroyTexture(t);
+    for (auto& [h, t] : e.exact) SDL_DestroyTexture(t);
+  }
 }
 
 TextureRef TextureCache::get(std::string_view resourcePath) {
@@ -115,6 +120,16 @@ SDL_Texture* TextureCache::raster(TextureRef ref, float pixelWidth, float pixelH
   float longest = std::max(e.natural.x, e.natural.y) * scale;
   float wanted = e.natural.y * scale;
   if (longest > kMaxRasterSide) wanted *= kMaxRasterSide / longest;
+  if (wanted >= kExactFrom) {
+    const int exactHeight = static_cast<int>(std::lround(wanted));
+    for (auto& [rh, t] : e.exact)
+      if (rh == exactHeight) return t;
+    e.steadyCount = e.steadyHeight == exactHeight ? e.steadyCount + 1 : 1;
+    e.steadyHeight = exactHeight;
+    if (e.steadyCount >= kSteadyDraws) {
+      if (SDL_Texture* t = rasteriseExact(e, exactHeight)) return t;
+    }
+  }
   int h = bucketHeight(wanted);
   for (auto& [rh, t] : e.rasters)
     if (rh == h) return t;
@@ -122,14 +137,30 @@ SDL_Texture* TextureCache::raster(TextureRef ref, float pixelWidth, float pixelH
   return t ? t : e.rasters.front().second;
 }
 
-SDL_Texture* TextureCache::rasterise(Entry& e, int height) {
+SDL_Texture* TextureCache::rasteriseExact(Entry& e, int height) {
+  SDL_Texture* t = makeRaster(e, height);
+  if (!t) return nullptr;
+  if (e.exact.size() >= kExactRasters) {
+    SDL_DestroyTexture(e.exact.front().second);
+    e.exact.erase(e.exact.begin());
+  }
+  e.exact.emplace_back(height, t);
+  return t;
+}
+
+SDL_Texture* TextureCache::makeRaster(const Entry& e, int height) {
   int width = std::max(1, static_cast<int>(std::lround(e.natural.x * height / e.natural.y)));
   SDL_RWops* rw = SDL_RWFromConstMem(e.svg.data(), static_cast<int>(e.svg.size()));
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
   SDL_Texture* t = toTexture(renderer_, surface);
+  if (t) ++rasterCount_;
+  return t;
+}
+
+SDL_Texture* TextureCache::rasterise(Entry& e, int height) {
+  SDL_Texture* t = makeRaster(e, height);
   if (!t) return nullptr;
-  ++rasterCount_;
   auto at =
       std::lower_bound(e.rasters.begin(), e.rasters.end(), height, [](const auto& r, int h) { return r.first < h; });
   e.rasters.emplace(at, height, t);

@@ -41,8 +41,15 @@ class TextureCache {
     bool pixels = false;  // a streaming texture filled by setPixels
     Vec2 natural;
     std::vector<std::pair<int, SDL_Texture*>> rasters;  // by height, ascending
+    // Large art drawn at one size for a few frames running gets a raster of exactly that
+    // size: the software renderer copies 1:1 several times faster than it scales. At most
+    // kExactRasters are kept, the oldest replaced.
+    std::vector<std::pair<int, SDL_Texture*>> exact;
+    int steadyHeight = 0, steadyCount = 0;
   };
   SDL_Texture* rasterise(Entry& entry, int height);
+  SDL_Texture* rasteriseExact(Entry& entry, int height);
+  SDL_Texture* makeRaster(const Entry& entry, int height);
   bool load(Entry& entry, const std::filesystem::path& file);
 
   SDL_Renderer* renderer_;
