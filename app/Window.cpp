@@ -1,5 +1,6 @@
 #include "app/Window.h"
 #include "app/FrameStats.h"
+#include "engine/gifsharing/DesktopGifSharing.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -227,8 +228,14 @@ int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options,
     }
     const float dt = 1.0f / 60;
     int frames = std::max(1, static_cast<int>(std::lround(options.at * 60)));
+    // Only the frames something keeps are drawn: the last one, and those the GIF recorder
+    // takes (the end panel's preview shows them).
+    int frame = 0;
+    DesktopGifSharing& gifs = runtime.gifs();
+    runtime.renderSystem().setDrawWhen([&] { return frame == frames || gifs.wantsFrame(); });
     size_t nextInput = 0;
     for (int i = 1; i <= frames; ++i) {
+      frame = i;
       while (nextInput < script.size() && script[nextInput].t <= i * dt + 1e-9)
         deliverInput(runtime, script[nextInput++]);
       runtime.runFrame(dt);
