@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 
-constexpr std::size_t kCapacity = 3600 * 240;
+constexpr std::size_t kCapacity = std::size_t{3600} * 240;
 
 nlohmann::ordered_json summary(std::vector<double> v) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();

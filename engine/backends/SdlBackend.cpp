@@ -38,7 +38,7 @@ const Found& find() {
 std::string moduleFile() {
   const std::string name = "libvantorix-sdl.so";
   const std::string folder = programFolder();
-  const std::string beside = folder.empty() ? name : folder + "/" + name;
+  std::string beside = folder.empty() ? name : folder + "/" + name;
   if (access(beside.c_str(), F_OK) == 0) return beside;
   const std::string built = std::string(VX_BACKEND_DIR) + "/" + name;
   return access(built.c_str(), F_OK) == 0 ? built : beside;

@@ -671,7 +671,7 @@ bool writePng(const std::filesystem::path& file, const uint8_t* rgba, int width,
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba),  // NOLINT(cppcoreguidelines-pro-type-const-cast)
                                          width, height, 32, stride, SDL_PIXELFORMAT_RGBA32);
   const bool ok = s && IMG_SavePNG(s, file.string().c_str()) == 0;
-  if (!ok) *error = s ? IMG_GetError() : SDL_GetError();
+  if (!ok) *error = SDL_GetError();  // SDL_image reports through SDL's error too
   if (s) SDL_FreeSurface(s);
   return ok;
 }

@@ -67,7 +67,7 @@ bool ClearOfPlay::place() {
     const engine::GameObject& o = c->gameObject();
     if (o.tag() == "BottomWall" || !o.activeInHierarchy()) continue;
     const engine::Bounds b = c->bounds();
-    blocked_.push_back({canvasY(b.max().y) - margin, canvasY(b.min().y) + margin});
+    blocked_.emplace_back(canvasY(b.max().y) - margin, canvasY(b.min().y) + margin);
   }
   if (blocked_.empty()) return false;
   const engine::Vec2 size = rt->sizeDelta();

@@ -236,8 +236,8 @@ void buildEndPanel(RectTransform& canvas, GameplayUI& ui) {
     star.gameObject().setActive(false);
     RectTransform& mark = hud::box(panel, "StarMark" + std::to_string(s.index), {0.5f, 0}, {70, 70}, {s.x, 310});
     hud::image(mark, s.mark);
-    ui.levelStarsArt.push_back(slot.gameObject());
-    ui.levelStarsArt.push_back(mark.gameObject());
+    ui.levelStarsArt.emplace_back(slot.gameObject());
+    ui.levelStarsArt.emplace_back(mark.gameObject());
   }
 
   auto wide = [&](const char* name, float x, float y, Color tint, const char* icon, const char* term,
