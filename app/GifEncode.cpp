@@ -88,13 +88,16 @@ int runGifEncode(const GifEncodeCommand& command, std::ostream& out, std::ostrea
     err << "vantorix: gif encode: " << result.error << '\n';
     return 1;
   }
-  // As played: each frame lasts the delay the file holds, whole hundredths of a second.
-  const int delay = (200 + command.fps) / (2 * command.fps);
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(spans.size()) * delay / 100);
-  out << "frames " << spans.size() << ", size " << frames.width << "x" << frames.height << ", bytes " << result.bytes
-      << ", seconds " << seconds << '\n';
+  out << gifSummary(spans.size(), frames.width, frames.height, result.bytes, command.fps) << '\n';
   return 0;
+}
+
+std::string gifSummary(std::size_t frames, int width, int height, std::uintmax_t bytes, int fps) {
+  const int delay = (200 + fps) / (2 * fps);  // as encodeGif rounds 100 / fps
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(frames) * delay / 100);
+  return "frames " + std::to_string(frames) + ", size " + std::to_string(width) + "x" + std::to_string(height) +
+         ", bytes " + std::to_string(bytes) + ", seconds " + seconds;
 }
 
 }  // namespace app

@@ -5,8 +5,11 @@
 // cannot be read or of another size than the first, or a file that cannot be written is
 // one line on the error stream and exit 1, with nothing left at FILE.gif.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 namespace app {
 
@@ -18,5 +21,9 @@ struct GifEncodeCommand {
 };
 
 int runGifEncode(const GifEncodeCommand& command, std::ostream& out, std::ostream& err);
+
+// The one line both GIF commands print: frames, size, bytes and the clip's seconds as
+// played (each frame lasts the whole hundredths of a second the file holds).
+std::string gifSummary(std::size_t frames, int width, int height, std::uintmax_t bytes, int fps);
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameRuntime.h"
+#include "app/GifEncode.h"
 #include "app/InputScript.h"
 #include "app/RunInputs.h"
 #include "engine/core/Log.h"
@@ -103,11 +104,7 @@ int runGifRecord(const CommonOptions& common, const GifRecordOptions& options, s
     err << "vantorix: gif record: " << result.error << '\n';
     return 1;
   }
-  const int delay = (200 + encode.fps) / (2 * encode.fps);
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(clip->frameCount()) * delay / 100);
-  out << "frames " << clip->frameCount() << ", size " << clip->width() << "x" << clip->height() << ", bytes "
-      << result.bytes << ", seconds " << seconds << '\n';
+  out << gifSummary(clip->frameCount(), clip->width(), clip->height(), result.bytes, encode.fps) << '\n';
   return 0;
 }
 

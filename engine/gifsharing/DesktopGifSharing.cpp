@@ -87,11 +87,6 @@ bool DesktopGifSharing::upload(const GifUploadParameters& parameters, Progress p
   return true;
 }
 
-void DesktopGifSharing::setNetworkTimeLimits(std::chrono::milliseconds connect, std::chrono::milliseconds whole) {
-  if (!uploader_) uploader_ = std::make_unique<GifUploader>(settings_);
-  uploader_->setTimeLimits(connect, whole);
-}
-
 void DesktopGifSharing::poll() {
   frameStart_ = std::chrono::steady_clock::now();
   pollExport();

@@ -47,7 +47,8 @@ class DesktopGifSharing final : public GifSharing, public FrameSystem {
   bool upload(const GifUploadParameters& parameters, Progress progress,
               std::function<void(const std::string& url)> completed, Failure failed) override;
   std::string sourcePage() const override { return settings_.sourcePage; }
-  bool busy() const override;
+  // An export, probe or upload is running.
+  bool busy() const;
 
   // Whether the recorder wants the frame about to be drawn (headless runs draw only then).
   bool wantsFrame() const;
@@ -58,9 +59,6 @@ class DesktopGifSharing final : public GifSharing, public FrameSystem {
   void input() override { poll(); }
   void endOfFrame() override;
   void poll();
-
-  // Shorter network limits, for tests of a slow host.
-  void setNetworkTimeLimits(std::chrono::milliseconds connect, std::chrono::milliseconds whole);
 
  private:
   struct Export;

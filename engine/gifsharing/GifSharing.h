@@ -46,7 +46,6 @@ class GifSharing {
                       std::function<void(const std::string& url)> completed, Failure failed) = 0;
   // The source page the uploads name (a setting).
   virtual std::string sourcePage() const = 0;
-  virtual bool busy() const = 0;
 };
 
 // Records nothing; every request fails at once (called back on the next frame's poll or
@@ -68,7 +67,6 @@ class NullGifSharing final : public GifSharing {
     return true;
   }
   std::string sourcePage() const override { return {}; }
-  bool busy() const override { return false; }
 };
 
 }  // namespace engine
