@@ -78,6 +78,20 @@ void GifRecorder::scaleInto(std::uint8_t* slot, const std::uint8_t* rgba, int wi
     scaledFromWidth_ = width;
     scaledFromHeight_ = height;
     rowSums_.assign(rowBytes, 0);
+    reciprocals_.clear();
+    const auto widest = [](const std::vector<Span>& s) {
+      int n = 1;
+      for (const Span& span : s) n = std::max(n, span.end - span.begin);
+      return n;
+    };
+    // Up to 4095 pixels a target pixel, ((sum + n/2) * m) >> 32 with m = 2^32 / n + 1 is
+    // the exact rounded quotient (sums stay below 256 n); a division per channel made the
+    // capture the window's slowest step.
+    const int most = widest(columns_) * widest(rows_);
+    if (most < 4096) {
+      reciprocals_.resize(static_cast<std::size_t>(most) + 1);
+      for (std::size_t n = 1; n < reciprocals_.size(); ++n) reciprocals_[n] = (std::uint64_t{1} << 32) / n + 1;
+    }
   }
   for (int ty = 0; ty < th; ++ty) {
     const Span rows = rows_[static_cast<std::size_t>(ty)];
@@ -100,7 +114,12 @@ void GifRecorder::scaleInto(std::uint8_t* slot, const std::uint8_t* rgba, int wi
     const std::uint32_t* sum = rowSums_.data();
     for (const Span& columns : columns_) {
       const auto n = static_cast<std::uint32_t>((rows.end - rows.begin) * (columns.end - columns.begin));
-      for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+      if (n < reciprocals_.size()) {
+        const std::uint64_t m = reciprocals_[n];
+        for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>(((sum[c] + n / 2) * m) >> 32);
+      } else {
+        for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+      }
       out += 4;
       sum += 4;
     }

@@ -75,6 +75,7 @@ class GifRecorder {
   std::vector<Span> columns_, rows_;
   int scaledFromWidth_ = 0, scaledFromHeight_ = 0;
   std::vector<std::uint32_t> rowSums_;
+  std::vector<std::uint64_t> reciprocals_;  // by pixels a target pixel covers
 };
 
 }  // namespace engine

@@ -26,7 +26,9 @@ void updateInPlace(b2Fixture& fixture, const ShapeInBody& s) {
   }
 }
 
-Pair* PairBook::find(uint64_t key) {
+Pair* PairBook::find(uint64_t key) { return const_cast<Pair*>(findConst(key)); }
+
+const Pair* PairBook::findConst(uint64_t key) const {
   auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
   return it != pairs_.end() && it->key == key ? &*it : nullptr;
 }
@@ -35,10 +37,17 @@ void PairBook::add(const Pair& pair) {
   auto it =
       std::lower_bound(pairs_.begin(), pairs_.end(), pair.key, [](const Pair& p, uint64_t k) { return p.key < k; });
   pairs_.insert(it, pair);
+  const uint64_t other = swapped(pair.key);
+  byLarger_.insert(std::lower_bound(byLarger_.begin(), byLarger_.end(), other), other);
 }
 
 void PairBook::erase(uint64_t key) {
-  if (Pair* p = find(key)) pairs_.erase(pairs_.begin() + (p - pairs_.data()));
+  Pair* p = find(key);
+  if (!p) return;
+  pairs_.erase(pairs_.begin() + (p - pairs_.data()));
+  const uint64_t other = swapped(key);
+  auto it = std::lower_bound(byLarger_.begin(), byLarger_.end(), other);
+  if (it != byLarger_.end() && *it == other) byLarger_.erase(it);
 }
 
 }  // namespace engine::physics

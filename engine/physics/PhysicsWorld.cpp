@@ -111,8 +111,7 @@ void PhysicsWorld::Impl::erasePair(const physics::Pair& pair) {
 void PhysicsWorld::Impl::dropPairs(Entry& e, bool notify) {
   if (e.pairCount == 0) return;
   endedPairs.clear();
-  for (const physics::Pair& pair : pairs.all())  // in key order
-    if (pair.a == &e || pair.b == &e) endedPairs.push_back(pair);
+  pairs.forEachOf(e.id, [this](const physics::Pair& pair) { endedPairs.push_back(pair); });  // in key order
   for (const physics::Pair& pair : endedPairs) {
     erasePair(pair);
     if (notify && pair.trigger) push(EventKind::TriggerExit, 0, e, *pair.other(e));

@@ -121,9 +121,8 @@ void PhysicsWorld::Impl::sweep(Entry& e) {
   candidates.clear();
   Candidates found(candidates);
   world.QueryAABB(&found, path);
-  if (e.pairCount > 0)
-    for (const physics::Pair& pair : pairs.all())  // partners that may have moved away from the path
-      if (pair.a == &e || pair.b == &e) candidates.push_back(pair.other(e));
+  if (e.pairCount > 0)  // partners that may have moved away from the path
+    pairs.forEachOf(e.id, [&](const physics::Pair& pair) { candidates.push_back(pair.other(e)); });
   std::sort(candidates.begin(), candidates.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -99,11 +100,28 @@ class PairBook {
   Pair* find(uint64_t key);
   void add(const Pair& pair);  // the key must be new
   void erase(uint64_t key);
-  const std::vector<Pair>& all() const { return pairs_; }
+  // Calls f(const Pair&) for each pair `id` is part of, in key order, without walking the
+  // others: a bullet touching something looks up its partners every step.
+  template <class F>
+  void forEachOf(uint32_t id, F&& f) const;
 
  private:
+  static uint64_t swapped(uint64_t key) { return (key << 32) | (key >> 32); }
+  const Pair* findConst(uint64_t key) const;
   std::vector<Pair> pairs_;
+  std::vector<uint64_t> byLarger_;  // each key with its ids swapped, sorted
 };
+
+template <class F>
+void PairBook::forEachOf(uint32_t id, F&& f) const {
+  const uint64_t first = uint64_t{id} << 32, last = first | 0xffffffffu;
+  // Partners with a smaller id: their keys come first, in the order of those ids.
+  for (auto it = std::lower_bound(byLarger_.begin(), byLarger_.end(), first); it != byLarger_.end() && *it <= last;
+       ++it)
+    if (const Pair* p = findConst(swapped(*it))) f(*p);
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), first, [](const Pair& p, uint64_t k) { return p.key < k; });
+  for (; it != pairs_.end() && it->key <= last; ++it) f(*it);
+}
 
 // Box2D shapes from our description, in the body frame.
 struct B2Shape {

@@ -93,6 +93,35 @@ TEST(GifRecorder, ScalesAnyViewToItsSizeByAveraging) {
   EXPECT_EQ(clip->frame(1)[4], 77);
 }
 
+// The rounded average of every target pixel, as the plain division gives it, for the
+// uneven spans of the window's sizes (540x960 to 360x640 covers 1, 2 or 4 pixels) and a
+// large reduction.
+TEST(GifRecorder, AveragesRoundLikeAPlainDivision) {
+  const struct { int w, h; } views[] = {{540, 960}, {1080, 1920}, {7, 5}};
+  for (const auto view : views) {
+    GifRecorder r({.width = 6, .height = 4, .fps = 10, .seconds = 1});
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(view.w) * view.h * 4);
+    std::uint32_t state = 12345;
+    for (auto& p : px) p = static_cast<std::uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    r.start();
+    r.addFrame(0, px.data(), view.w, view.h, static_cast<std::size_t>(view.w) * 4);
+    const auto f = r.stop()->frame(0);
+    for (int ty = 0; ty < 4; ++ty) {
+      for (int tx = 0; tx < 6; ++tx) {
+        const int x0 = tx * view.w / 6, x1 = (tx + 1) * view.w / 6;
+        const int y0 = ty * view.h / 4, y1 = (ty + 1) * view.h / 4;
+        for (int c = 0; c < 4; ++c) {
+          std::uint32_t sum = 0, n = 0;
+          for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) sum += px[(static_cast<std::size_t>(y) * view.w + x) * 4 + c];
+          ASSERT_EQ(f[(ty * 6 + tx) * 4 + c], (sum + n / 2) / n)
+              << view.w << "x" << view.h << " at " << tx << "," << ty;
+        }
+      }
+    }
+  }
+}
+
 TEST(GifRecorder, NothingRecordedIsNoClip) {
   GifRecorder r(small());
   EXPECT_FALSE(r.stop());
