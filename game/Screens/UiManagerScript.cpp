@@ -14,6 +14,7 @@
 #include "engine/text/Localization.h"
 #include "game/Gameplay/GameManager.h"
 #include "game/Screens/ModalWindow.h"
+#include "game/Screens/TransitionScreen.h"
 
 namespace game {
 
@@ -56,6 +57,9 @@ void UiManagerScript::HandleBackKey() {
   keys->consume("back");
   // A dialog, a reveal, an ad or an alert over the panels answers first.
   if (ModalWindow::AnswerBackKey(*services().scenes)) return;
+  // Behind the curtain of a scene change the panels are on their way out: closing one, or
+  // asking to quit, would act on a screen the player no longer sees.
+  if (TransitionScreen* curtain = TransitionScreen::Instance(); curtain && curtain->IsCovering()) return;
   // A panel destroyed while open leaves a dead entry; it is dropped on the way down.
   while (!windows_.empty()) {
     GameObject* top = windows_.back().get();

@@ -232,3 +232,17 @@ TEST(BackKey, TutorialStepsCloseOneAtATimeAndTimeComesBackWithTheLast) {
   EXPECT_EQ(p.scene().name(), "GameScene") << "no back button behind the steps";
   EXPECT_FALSE(p.runtime().scenes().loadPending());
 }
+
+// Behind the curtain of a scene change the menu's panels are on their way out: the key
+// neither closes one nor, once none is left, asks to quit over the level being opened.
+TEST(BackKey, TheMenuIgnoresItBehindTheCurtain) {
+  Simulator sim;
+  app::SimulateOptions o;
+  o.scene = "FirstScene";
+  o.seconds = 2.5;
+  // The curtain covers from the level's tap at 0.9 s until the play scene loads.
+  SimRun r = sim.run(o, {click(0.3, "btnLevelMode"), click(0.6, "islandCard1"), click(0.9, "levelItem1"), key(0.95),
+                         key(1.0), key(1.05), key(1.1)});
+  EXPECT_EQ(r.scenes(), (std::vector<std::string>{"FirstScene", "GameScene"}));
+  EXPECT_TRUE(r.events("alert").empty()) << "no quit question";
+}
