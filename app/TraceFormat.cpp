@@ -20,6 +20,20 @@ double rounded(double v, int digits) {
 }
 
 void TraceWriter::write(std::string_view event, const engine::TraceFields& fields) {
+  std::vector<std::pair<std::string, engine::TraceFields>> waiting;
+  {
+    std::lock_guard lock(waitingMutex_);
+    if (std::this_thread::get_id() != owner_) {
+      waiting_.emplace_back(event, fields);
+      return;
+    }
+    waiting.swap(waiting_);
+  }
+  for (const auto& [e, f] : waiting) writeLine(e, f);
+  writeLine(event, fields);
+}
+
+void TraceWriter::writeLine(std::string_view event, const engine::TraceFields& fields) {
   Json line = Json::object();
   line["t"] = rounded(clock_(), 3);
   line["event"] = event;

@@ -4,7 +4,12 @@
 
 #include <functional>
 #include <iosfwd>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -15,6 +20,9 @@ class SceneManager;
 
 namespace app {
 
+// Lines are written only on the thread that made the writer, which also owns the clock.
+// Workers (the GIF upload, the connectivity probe) log too: their lines wait and go out,
+// in order, just before that thread's next line.
 class TraceWriter {
  public:
   TraceWriter(std::ostream& out, std::function<double()> clock) : out_(out), clock_(std::move(clock)) {}
@@ -22,8 +30,13 @@ class TraceWriter {
   void log(engine::LogLevel level, std::string_view text);
 
  private:
+  void writeLine(std::string_view event, const engine::TraceFields& fields);
+
   std::ostream& out_;
   std::function<double()> clock_;
+  const std::thread::id owner_ = std::this_thread::get_id();
+  std::mutex waitingMutex_;
+  std::vector<std::pair<std::string, engine::TraceFields>> waiting_;
 };
 
 // Rounds to `digits` decimals, and -0 to 0.

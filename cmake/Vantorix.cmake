@@ -86,6 +86,20 @@ function(vx_test name)
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy" ${lock})
 endfunction()
 
+# vx_runs_program(target): a test that starts the game's program as a subprocess, as a
+# player or a script would. VX_VANTORIX_BIN is its path and VX_EMULATOR what comes before it
+# on a shell command line: empty, or in a cross build the emulator's words and a space (no
+# binfmt_misc is assumed, so the kernel alone could not start the program).
+function(vx_runs_program target)
+  set(emulator "")
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    string(APPEND emulator " ")
+  endif()
+  target_compile_definitions(${target} PRIVATE VX_VANTORIX_BIN="$<TARGET_FILE:vantorix>" VX_EMULATOR="${emulator}")
+  add_dependencies(${target} vantorix)
+endfunction()
+
 # Every program of the build may open the desktop backend module: each one builds it too
 # (the module links the layers, so the layers cannot depend on it).
 function(vx_programs_need_backend dir)

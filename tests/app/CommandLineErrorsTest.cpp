@@ -42,7 +42,7 @@ std::string readAll(const fs::path& file) {
 
 // `timeout` guards against the hangs these cases used to be (exit 124).
 Outcome runVantorix(const std::vector<std::string>& args, const fs::path& dir) {
-  std::string cmd = "timeout 10 " + quote(VX_VANTORIX_BIN);
+  std::string cmd = "timeout 10 " VX_EMULATOR + quote(VX_VANTORIX_BIN);
   for (const std::string& a : args) cmd += " " + quote(a);
   cmd += " </dev/null >" + quote((dir / "stdout").string()) + " 2>" + quote((dir / "stderr").string());
   const auto start = std::chrono::steady_clock::now();

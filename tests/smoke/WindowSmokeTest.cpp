@@ -50,11 +50,12 @@ WindowRun runWindow(Simulator& sim, const std::vector<std::string>& lines, const
     for (const std::string& l : lines) script << l << "\n";
   }
   fs::path out = sim.dir() / "window.out";
+  // A cross build starts the program through its emulator (VX_EMULATOR is empty natively).
+  const std::string program = VX_EMULATOR "'" + std::string(VX_VANTORIX_BIN) + "'";
   std::string cmd =
-      env + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 720x1280x24' '" +
-      std::string(VX_VANTORIX_BIN) + "' --data-dir '" + sim.common.dataDir.string() + "' --levels '" +
-      sim.common.levelsFile->string() + "' --play-input '" + input.string() + "' " + args + " > '" + out.string() +
-      "' 2>&1";
+      env + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 720x1280x24' " +
+      program + " --data-dir '" + sim.common.dataDir.string() + "' --levels '" + sim.common.levelsFile->string() +
+      "' --play-input '" + input.string() + "' " + args + " > '" + out.string() + "' 2>&1";
   int status = std::system(cmd.c_str());
   WindowRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -661,10 +661,11 @@ const char* adsName(app::AdsMode m) {
 // The command that plays the session alone, from the copy of its data folder.
 std::string replayCommand(const Session& s, const fs::path& before, const fs::path& input) {
   std::ostringstream c;
-  c << VX_VANTORIX_BIN << " simulate --data-dir " << before.string() << " --seed " << s.common.seed << " --now "
-    << app::formatLocalDateTime(*s.common.now) << " --scene " << s.options.scene << " --level " << s.options.level
-    << " --mode " << s.options.mode << " --reward " << s.options.reward << " --ads " << adsName(s.options.ads)
-    << (s.options.mobile ? " --mobile" : "") << " --seconds " << *s.options.seconds << " --input " << input.string();
+  c << VX_EMULATOR VX_VANTORIX_BIN << " simulate --data-dir " << before.string() << " --seed " << s.common.seed
+    << " --now " << app::formatLocalDateTime(*s.common.now) << " --scene " << s.options.scene << " --level "
+    << s.options.level << " --mode " << s.options.mode << " --reward " << s.options.reward << " --ads "
+    << adsName(s.options.ads) << (s.options.mobile ? " --mobile" : "") << " --seconds " << *s.options.seconds
+    << " --input " << input.string();
   return c.str();
 }
 
