@@ -1,0 +1,113 @@
+// The browser page's data folder: IDBFS mounted over it, loaded from IndexedDB before the
+// game starts and saved back after each acknowledged write. FS.syncfs is asynchronous and
+// must not run twice at once, so a save asked for while one runs is made once it ends.
+
+#include <emscripten.h>
+
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/storage/DurableFolder.h"
+
+namespace engine {
+
+namespace {
+
+std::function<void(bool)>& pendingReady() {
+  static std::function<void(bool)> ready;
+  return ready;
+}
+
+}  // namespace
+
+}  // namespace engine
+
+// Called from the page's script when the stored copy has been read (or could not be).
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_durable_folder_loaded(int ok, const char* error) {
+  if (!ok) engine::logError(std::string("storage: cannot read the stored data folder: ") + error + "; starting empty");
+  std::function<void(bool)> ready = std::exchange(engine::pendingReady(), {});
+  if (ready) ready(ok != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vx_durable_folder_save_failed(const char* error) {
+  engine::logError(std::string("storage: cannot save the data folder in the browser: ") + error);
+}
+
+namespace engine {
+
+void openDurableFolder(const std::filesystem::path& folder, std::function<void(bool restored)> ready) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  pendingReady() = std::move(ready);
+  // clang-format off
+  EM_ASM({
+    var folder = UTF8ToString($0);
+    var saver = { running: false, again: false };
+    saver.save = function() {
+      if (saver.running) { saver.again = true; return; }
+      saver.running = true;
+      FS.syncfs(false, function(error) {
+        saver.running = false;
+        if (error) withStackString(String(error), function(p) { _vx_durable_folder_save_failed(p); });
+        if (saver.again) { saver.again = false; saver.save(); }
+      });
+    };
+    saver.idle = function() { return !saver.running && !saver.again; };
+    function withStackString(text, use) {
+      var size = lengthBytesUTF8(text) + 1, sp = stackSave(), p = stackAlloc(size);
+      stringToUTF8(text, p, size);
+      use(p);
+      stackRestore(sp);
+    }
+    Module["vxDurable"] = saver;
+    try {
+      FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+      withStackString("cannot mount " + folder + ": " + e, function(p) { _vx_durable_folder_loaded(0, p); });
+      return;
+    }
+    // One tab per data folder (WebInstanceLock.cpp reads the answer): two would save
+    // their own copies over each other's. The lock is the browser's, asked for before the
+    // stored copy is read and held until the page goes or the game lets it go.
+    var waiting = 2;
+    function done() {
+      if (--waiting > 0) return;
+      withStackString(loadError, function(p) { _vx_durable_folder_loaded(loadError ? 0 : 1, p); });
+    }
+    var loadError = "";
+    var lock = { state: "unavailable", release: null };
+    Module["vxInstanceLock"] = lock;
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request("vantorix:" + folder, { ifAvailable: true }, function(granted) {
+        if (!granted) {
+          lock.state = "held";
+          done();
+          return;
+        }
+        lock.state = "acquired";
+        done();
+        return new Promise(function(resolve) { lock.release = resolve; });
+      }).catch(function() { if (lock.state == "unavailable") done(); });
+    } else {
+      done();
+    }
+    FS.syncfs(true, function(error) {
+      if (error) loadError = String(error);
+      done();
+    });
+  }, folder.c_str());
+  // clang-format on
+}
+
+void keepDurable() {
+  EM_ASM({
+    if (Module["vxDurable"]) Module["vxDurable"].save();
+  });
+}
+
+bool durableIdle() {
+  return EM_ASM_INT({ return Module["vxDurable"] ? (Module["vxDurable"].idle() ? 1 : 0) : 1; }) != 0;
+}
+
+}  // namespace engine
