@@ -4,6 +4,10 @@
 # one: exceptions are caught in the page as on the desktop.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# libc++ 13 lacks a few C++20 headers the code uses (cmake/libcxx13/README.md); clang 14
+# warns that the coroutines underneath are the experimental ones.
+include_directories(SYSTEM BEFORE ${CMAKE_CURRENT_LIST_DIR}/libcxx13)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # The libraries: compiled for WebAssembly by scripts/web-deps into one prefix
 # (VX_WEB_DEPS_DIR, default build/web/deps/prefix), found there through their CMake

@@ -8,6 +8,30 @@
 #include "engine/core/Log.h"
 #include "engine/notifications/PlatformNotifications.h"
 
+// clang-format off
+// 1 when the browser has notifications; the permission is asked for on the next tap.
+EM_JS(int, vx_notifications_initialize, (), {
+  if (typeof Notification == "undefined") return 0;
+  if (Notification.permission == "default") {
+    var ask = function() { Notification.requestPermission().catch(function() {}); };
+    window.addEventListener("pointerup", ask, { once: true });
+  }
+  return 1;
+});
+
+// 1 shown, 0 not allowed (yet), -1 no notifications in this browser.
+EM_JS(int, vx_notifications_show, (const char* title, const char* body, const char* tag), {
+  if (typeof Notification == "undefined") return -1;
+  if (Notification.permission != "granted") return 0;
+  try {
+    new Notification(UTF8ToString(title), { body: UTF8ToString(body), tag: UTF8ToString(tag) });
+  } catch (e) {
+    return 0;
+  }
+  return 1;
+});
+// clang-format on
+
 namespace engine {
 
 namespace {
@@ -15,16 +39,8 @@ namespace {
 class WebNotificationBackend final : public NotificationBackend {
  public:
   void initialize() override {
-    const int supported = EM_ASM_INT({
-      if (typeof Notification == "undefined") return 0;
-      if (Notification.permission == "default") {
-        var ask = function() { Notification.requestPermission().catch(function() {}); };
-        window.addEventListener("pointerup", ask, { once: true });
-      }
-      return 1;
-    });
-    logInfo(supported ? "notifications: the browser shows them while the page is open"
-                      : "notifications: this browser has none; they are kept but not shown");
+    logInfo(vx_notifications_initialize() ? "notifications: the browser shows them while the page is open"
+                                          : "notifications: this browser has none; they are kept but not shown");
   }
 
   bool arm(const LocalNotification&, double) override { return false; }
@@ -32,19 +48,7 @@ class WebNotificationBackend final : public NotificationBackend {
   void disarmAll(const std::vector<LocalNotification>&) override {}
 
   void deliver(const LocalNotification& n) override {
-    // 1 shown, 0 not allowed (yet), -1 no notifications in this browser.
-    // clang-format off
-    const int shown = EM_ASM_INT({
-      if (typeof Notification == "undefined") return -1;
-      if (Notification.permission != "granted") return 0;
-      try {
-        new Notification(UTF8ToString($0), { body: UTF8ToString($1), tag: UTF8ToString($2) });
-      } catch (e) {
-        return 0;
-      }
-      return 1;
-    }, n.title.c_str(), n.body.c_str(), n.category.c_str());
-    // clang-format on
+    const int shown = vx_notifications_show(n.title.c_str(), n.body.c_str(), n.category.c_str());
     if (shown == 0 && !refusedSaid_) {
       refusedSaid_ = true;
       logInfo("notifications: the browser does not allow them for this page; not shown");

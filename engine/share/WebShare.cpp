@@ -13,6 +13,40 @@
 #include "engine/render/Renderer.h"
 #include "engine/share/ScreenshotShare.h"
 
+// clang-format off
+// 1: offered to the share sheet, 2: downloaded, 0: neither could be done.
+EM_JS(int, vx_share_picture, (const char* pathText, const char* nameText, const char* textText), {
+  var path = UTF8ToString(pathText);
+  var name = UTF8ToString(nameText);
+  var text = UTF8ToString(textText);
+  var bytes;
+  try { bytes = FS.readFile(path); } catch (e) { return 0; }
+  var blob = new Blob([bytes], { type: "image/png" });
+  var file = typeof File == "function" ? new File([blob], name, { type: "image/png" }) : null;
+  if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
+    navigator.share({ files: [file], text: text }).catch(function() {});
+    return 1;
+  }
+  var link = document.createElement("a");
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+  return 2;
+});
+
+EM_JS(void, vx_share_address, (const char* urlText), {
+  var url = UTF8ToString(urlText);
+  if (navigator.share) {
+    navigator.share({ url: url }).catch(function() {});
+  } else if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(url).catch(function() {});
+  }
+});
+// clang-format on
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -50,28 +84,7 @@ class WebScreenshotShare final : public ScreenshotShare {
 
   void shareImage(const std::string& text) override {
     if (captured_.empty()) return;
-    // 1: the share sheet, 2: a download, 0: neither could be offered.
-    // clang-format off
-    const int how = EM_ASM_INT({
-      var path = UTF8ToString($0), name = UTF8ToString($1), text = UTF8ToString($2);
-      var bytes;
-      try { bytes = FS.readFile(path); } catch (e) { return 0; }
-      var blob = new Blob([bytes], { type: "image/png" });
-      var file = typeof File == "function" ? new File([blob], name, { type: "image/png" }) : null;
-      if (file && navigator.canShare && navigator.canShare({ files: [file] })) {
-        navigator.share({ files: [file], text: text }).catch(function() {});
-        return 1;
-      }
-      var link = document.createElement("a");
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
-      return 2;
-    }, captured_.c_str(), captured_.filename().c_str(), text.c_str());
-    // clang-format on
+    const int how = vx_share_picture(captured_.c_str(), captured_.filename().c_str(), text.c_str());
     const std::string name = captured_.filename().string();
     if (how == 1) {
       say("Screenshot ready to share");
@@ -84,16 +97,7 @@ class WebScreenshotShare final : public ScreenshotShare {
 
   void shareUrl(const std::string& url) override {
     if (url.empty()) return;
-    // clang-format off
-    EM_ASM({
-      var url = UTF8ToString($0);
-      if (navigator.share) {
-        navigator.share({ url: url }).catch(function() {});
-      } else if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(url).catch(function() {});
-      }
-    }, url.c_str());
-    // clang-format on
+    vx_share_address(url.c_str());
     say("Link: " + url);
   }
 

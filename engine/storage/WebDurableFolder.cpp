@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -23,7 +24,7 @@ std::function<void(bool)>& pendingReady() {
 
 }  // namespace engine
 
-// Called from the page's script when the stored copy has been read (or could not be).
+// Called from the page's script once the stored copy has been read (or could not be).
 extern "C" EMSCRIPTEN_KEEPALIVE void vx_durable_folder_loaded(int ok, const char* error) {
   if (!ok) engine::logError(std::string("storage: cannot read the stored data folder: ") + error + "; starting empty");
   std::function<void(bool)> ready = std::exchange(engine::pendingReady(), {});
@@ -34,80 +35,86 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vx_durable_folder_save_failed(const char* e
   engine::logError(std::string("storage: cannot save the data folder in the browser: ") + error);
 }
 
+// clang-format off
+EM_JS(void, vx_durable_folder_open, (const char* folderText), {
+  var folder = UTF8ToString(folderText);
+  function withText(text, use) {
+    var size = lengthBytesUTF8(text) + 1;
+    var top = stackSave();
+    var p = stackAlloc(size);
+    stringToUTF8(text, p, size);
+    use(p);
+    stackRestore(top);
+  }
+  var saver = { running: false, again: false };
+  saver.save = function() {
+    if (saver.running) { saver.again = true; return; }
+    saver.running = true;
+    FS.syncfs(false, function(error) {
+      saver.running = false;
+      if (error) withText(String(error), function(p) { _vx_durable_folder_save_failed(p); });
+      if (saver.again) { saver.again = false; saver.save(); }
+    });
+  };
+  saver.idle = function() { return !saver.running && !saver.again; };
+  Module["vxDurable"] = saver;
+  try {
+    FS.mount(IDBFS, {}, folder);
+  } catch (e) {
+    withText("cannot mount " + folder + ": " + e, function(p) { _vx_durable_folder_loaded(0, p); });
+    return;
+  }
+  /* One tab per data folder (WebInstanceLock.cpp reads the answer): two would save their
+     own copies over each other. The lock is the browser's, asked for before the stored
+     copy is read and held until the page goes or the game lets it go. */
+  var waiting = 2;
+  var loadError = "";
+  function done() {
+    if (--waiting > 0) return;
+    withText(loadError, function(p) { _vx_durable_folder_loaded(loadError ? 0 : 1, p); });
+  }
+  var lock = { state: "unavailable", release: null };
+  Module["vxInstanceLock"] = lock;
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request("vantorix:" + folder, { ifAvailable: true }, function(granted) {
+      if (!granted) {
+        lock.state = "held";
+        done();
+        return undefined;
+      }
+      lock.state = "acquired";
+      done();
+      return new Promise(function(resolve) { lock.release = resolve; });
+    }).catch(function() { if (lock.state == "unavailable") done(); });
+  } else {
+    done();
+  }
+  FS.syncfs(true, function(error) {
+    if (error) loadError = String(error);
+    done();
+  });
+});
+
+EM_JS(void, vx_durable_folder_save, (), {
+  if (Module["vxDurable"]) Module["vxDurable"].save();
+});
+
+EM_JS(int, vx_durable_folder_idle, (), {
+  return Module["vxDurable"] && !Module["vxDurable"].idle() ? 0 : 1;
+});
+// clang-format on
+
 namespace engine {
 
 void openDurableFolder(const std::filesystem::path& folder, std::function<void(bool restored)> ready) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   pendingReady() = std::move(ready);
-  // clang-format off
-  EM_ASM({
-    var folder = UTF8ToString($0);
-    var saver = { running: false, again: false };
-    saver.save = function() {
-      if (saver.running) { saver.again = true; return; }
-      saver.running = true;
-      FS.syncfs(false, function(error) {
-        saver.running = false;
-        if (error) withStackString(String(error), function(p) { _vx_durable_folder_save_failed(p); });
-        if (saver.again) { saver.again = false; saver.save(); }
-      });
-    };
-    saver.idle = function() { return !saver.running && !saver.again; };
-    function withStackString(text, use) {
-      var size = lengthBytesUTF8(text) + 1, sp = stackSave(), p = stackAlloc(size);
-      stringToUTF8(text, p, size);
-      use(p);
-      stackRestore(sp);
-    }
-    Module["vxDurable"] = saver;
-    try {
-      FS.mount(IDBFS, {}, folder);
-    } catch (e) {
-      withStackString("cannot mount " + folder + ": " + e, function(p) { _vx_durable_folder_loaded(0, p); });
-      return;
-    }
-    // One tab per data folder (WebInstanceLock.cpp reads the answer): two would save
-    // their own copies over each other's. The lock is the browser's, asked for before the
-    // stored copy is read and held until the page goes or the game lets it go.
-    var waiting = 2;
-    function done() {
-      if (--waiting > 0) return;
-      withStackString(loadError, function(p) { _vx_durable_folder_loaded(loadError ? 0 : 1, p); });
-    }
-    var loadError = "";
-    var lock = { state: "unavailable", release: null };
-    Module["vxInstanceLock"] = lock;
-    if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request("vantorix:" + folder, { ifAvailable: true }, function(granted) {
-        if (!granted) {
-          lock.state = "held";
-          done();
-          return;
-        }
-        lock.state = "acquired";
-        done();
-        return new Promise(function(resolve) { lock.release = resolve; });
-      }).catch(function() { if (lock.state == "unavailable") done(); });
-    } else {
-      done();
-    }
-    FS.syncfs(true, function(error) {
-      if (error) loadError = String(error);
-      done();
-    });
-  }, folder.c_str());
-  // clang-format on
+  vx_durable_folder_open(folder.c_str());
 }
 
-void keepDurable() {
-  EM_ASM({
-    if (Module["vxDurable"]) Module["vxDurable"].save();
-  });
-}
+void keepDurable() { vx_durable_folder_save(); }
 
-bool durableIdle() {
-  return EM_ASM_INT({ return Module["vxDurable"] ? (Module["vxDurable"].idle() ? 1 : 0) : 1; }) != 0;
-}
+bool durableIdle() { return vx_durable_folder_idle() != 0; }
 
 }  // namespace engine
