@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -266,7 +267,8 @@ void browserFrame(void* session) {
   emscripten_cancel_main_loop();
   s->close();
   delete s;  // the game's last writes (the clock's anchor) are made and kept here
-  logInfo("the game has closed");
+  // A page cannot close its tab: the page shows this line instead.
+  std::fprintf(stderr, "vantorix: the game has closed; reload the page to play again\n");
 }
 
 #endif

@@ -9,7 +9,8 @@ a pipe (--remote-debugging-pipe: NUL-separated JSON on fds 3 and 4). It opens th
 level 1 with an input script that solves it, waits for the solved level's write and for
 the page to have saved its data folder, reloads the page, and checks that the game reads
 the solved level back at start. Any step that fails or takes too long is one line saying
-which, and exit 1. The browser is found as $VX_CHROMIUM, else `chromium` on PATH.
+which, and exit 1 (VX_WEB_TEST_VERBOSE=1 adds the page's last console lines on stderr).
+The browser is found as $VX_CHROMIUM, else `chromium` on PATH.
 """
 
 import json
@@ -183,7 +184,7 @@ def run(page_dir, server):
     work = tempfile.mkdtemp(prefix="vx-web-test-")
     profile = os.path.join(work, "profile")
     os.mkdir(profile)
-    server_proc = browser_proc = None
+    server_proc = browser_proc = page = None
     step = "start"
     try:
         step = "start the page server"
@@ -214,6 +215,9 @@ def run(page_dir, server):
         return 0
     except Failure as e:
         print(f"web.chromium: {e}")
+        if os.environ.get("VX_WEB_TEST_VERBOSE") and page:
+            page.take_events()
+            print("\n".join(page.lines[-40:]), file=sys.stderr)
         return 1
     except OSError as e:
         print(f"web.chromium: {step}: {e}")
