@@ -6,8 +6,12 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # libc++ 13 lacks a few C++20 headers the code uses (cmake/libcxx13/README.md); clang 14
 # warns that the coroutines underneath are the experimental ones.
-include_directories(SYSTEM BEFORE ${CMAKE_CURRENT_LIST_DIR}/libcxx13)
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/libcxx13)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# A routine that awaits another hands over to it as a tail call (symmetric transfer), which
+# WebAssembly has as a feature of its own (every current browser runs it).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
 
 # The libraries: compiled for WebAssembly by scripts/web-deps into one prefix,
 # $VX_WEB_DEPS_DIR/prefix (default build/web/deps/prefix; VX_WEB_DEPS_DIR may also name a

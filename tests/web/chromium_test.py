@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The web page in headless Chromium: level 1 played from a script, then kept over a reload.
+"""The web page in headless Chromium: level 1 played from a script, kept over a reload.
 
     chromium_test.py PAGE_DIR SERVER
 
@@ -7,8 +7,8 @@ Starts its own page server (SERVER is tools/web/serve.py) on a free loopback por
 Chromium with a fresh profile in a temporary folder, driven over the DevTools protocol on
 a pipe (--remote-debugging-pipe: NUL-separated JSON on fds 3 and 4). It opens the page on
 level 1 with an input script that solves it, waits for the solved level's write and for
-the page to have saved its data folder, reloads the page, and checks that the game reads
-the solved level back at start. Any step that fails or takes too long is one line saying
+the page to have saved its data folder, reloads the page, checks that the game reads the
+solved level back at start, and that a touch on the screen fires the bullet as a tap. Any step that fails or takes too long is one line saying
 which, and exit 1 (VX_WEB_TEST_VERBOSE=1 adds the page's last console lines on stderr).
 The browser is found as $VX_CHROMIUM, else `chromium` on PATH.
 """
@@ -30,6 +30,8 @@ LEVEL1_SCRIPT = '{"t":2.02,"tap":[-2.2,3.0]}'
 SOLVED_LINE = '"event":"pref","key":"LevelSolved","value":"1;"'
 RESTORED_LINE = 'profile: levels solved "1;"'
 FRESH_LINE = 'profile: levels solved ""'
+PLAYING_LINE = '"event":"GameStateChanged","new":"Playing"'
+SHOT_LINE = '"cue":"cannonShot"'
 
 
 class Failure(Exception):
@@ -136,6 +138,14 @@ class Page:
             self.tools.pump(0.2)
 
 
+def touch(page, x, y):
+    """One finger down and up at a point of the page (CSS pixels)."""
+    page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    point = [{"x": x, "y": y, "id": 1}]
+    page.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+    page.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
 def start_server(server, page_dir):
     proc = subprocess.Popen([sys.executable, server, page_dir, "--port", "0"], stdout=subprocess.PIPE, text=True)
     ready, _, _ = select.select([proc.stdout], [], [], 10)
@@ -202,16 +212,22 @@ def run(page_dir, server):
                         "save the data folder in the browser's storage")
 
         page.lines.clear()
-        page.call("Page.navigate", {"url": address + "?" + urllib.parse.urlencode({"level": 1, "verbose": 1})})
-        step = "reload the page"
+        query = urllib.parse.urlencode({"level": 1, "verbose": 1, "trace": 1})
+        page.call("Page.navigate", {"url": address + "?" + query})
         line = page.wait_for_line("profile: levels solved", 60, "reload the page")
         if RESTORED_LINE not in line:
             raise Failure(f"find the solved level after the reload: the page read {line!r}")
+
+        # A finger on the screen is a tap as the mouse's is: it fires the bullet.
+        page.wait_for_line(PLAYING_LINE, 30, "start level 1 again")
+        page.lines.clear()
+        touch(page, 270, 600)
+        page.wait_for_line(SHOT_LINE, 10, "fire the bullet with a touch")
         try:
             tools.send("Browser.close", timeout=5)
         except Failure:
             pass
-        print("web.chromium: level 1 solved in the page and still recorded after a reload")
+        print("web.chromium: level 1 solved in the page, still recorded after a reload, and a touch fires")
         return 0
     except Failure as e:
         print(f"web.chromium: {e}")
