@@ -8,7 +8,8 @@ Chromium with a fresh profile in a temporary folder, driven over the DevTools pr
 a pipe (--remote-debugging-pipe: NUL-separated JSON on fds 3 and 4). It opens the page on
 level 1 with an input script that solves it, waits for the solved level's write and for
 the page to have saved its data folder, reloads the page, checks that the game reads the
-solved level back at start, and that a touch on the screen fires the bullet as a tap. Any step that fails or takes too long is one line saying
+solved level back at start, that a touch on the screen fires the bullet as a tap, and that
+Escape (the back key) leaves the level for the menu. Any step that fails or takes too long is one line saying
 which, and exit 1 (VX_WEB_TEST_VERBOSE=1 adds the page's last console lines on stderr).
 The browser is found as $VX_CHROMIUM, else `chromium` on PATH.
 """
@@ -32,6 +33,8 @@ RESTORED_LINE = 'profile: levels solved "1;"'
 FRESH_LINE = 'profile: levels solved ""'
 PLAYING_LINE = '"event":"GameStateChanged","new":"Playing"'
 SHOT_LINE = '"cue":"cannonShot"'
+MENU_LINE = '"event":"scene","name":"FirstScene"'
+FIRST_FRAME_LINE = "first frame shown"
 
 
 class Failure(Exception):
@@ -146,6 +149,13 @@ def touch(page, x, y):
     page.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
 
+def press(page, key, code):
+    """One key down and up."""
+    for kind in ("rawKeyDown", "keyUp"):
+        page.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key, "windowsVirtualKeyCode": code,
+                                             "nativeVirtualKeyCode": code})
+
+
 def start_server(server, page_dir):
     proc = subprocess.Popen([sys.executable, server, page_dir, "--port", "0"], stdout=subprocess.PIPE, text=True)
     ready, _, _ = select.select([proc.stdout], [], [], 10)
@@ -218,16 +228,29 @@ def run(page_dir, server):
         if RESTORED_LINE not in line:
             raise Failure(f"find the solved level after the reload: the page read {line!r}")
 
-        # A finger on the screen is a tap as the mouse's is: it fires the bullet.
+        # A finger on the screen is a tap as the mouse's is: it fires the bullet. The level's
+        # barrels take a moment to appear, and a tap before that fires nothing: so a few
+        # taps, a second apart, until one fires.
         page.wait_for_line(PLAYING_LINE, 30, "start level 1 again")
-        page.lines.clear()
-        touch(page, 270, 600)
-        page.wait_for_line(SHOT_LINE, 10, "fire the bullet with a touch")
+        page.wait_for_line(FIRST_FRAME_LINE, 30, "draw level 1")
+        for attempt in range(5):
+            page.lines.clear()
+            touch(page, 270, 600)
+            try:
+                page.wait_for_line(SHOT_LINE, 1, "fire the bullet with a touch")
+                break
+            except Failure:
+                if attempt == 4:
+                    raise Failure("fire the bullet with a touch: five touches a second apart fired nothing")
+        # Escape is the device's back key: the play scene goes back to the menu.
+        press(page, "Escape", 27)
+        page.wait_for_line(MENU_LINE, 10, "leave the level with the back key")
         try:
             tools.send("Browser.close", timeout=5)
         except Failure:
             pass
-        print("web.chromium: level 1 solved in the page, still recorded after a reload, and a touch fires")
+        print("web.chromium: level 1 solved in the page and still recorded after a reload; a touch fires, "
+              "Escape goes back")
         return 0
     except Failure as e:
         print(f"web.chromium: {e}")
