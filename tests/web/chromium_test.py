@@ -24,10 +24,11 @@ import tempfile
 import time
 import urllib.parse
 
-# The solver's level-1 win is a tap at 0.325 s, at the edge of a narrow window; taps from
-# 1.82 s to 2.23 s win too, so one in their middle still wins when the browser's frames
-# land a little late or early.
-LEVEL1_SCRIPT = '{"t":2.02,"tap":[-2.2,3.0]}'
+# Level 1 won in a way that does not hang on the browser's frame times: a tap on the
+# shooting barrel (0, -3.85) starts bullet time, which slows its arrow, and the shot at
+# 4.3 s then wins with frames from 4 to 144 a second (simulate --fps); a plain shot's
+# winning moments are a few frames wide.
+LEVEL1_SCRIPT = '{"t":0.5,"tap":[0,-3.85]}\n{"t":4.3,"tap":[-2.2,3.0]}'
 SOLVED_LINE = '"event":"pref","key":"LevelSolved","value":"1;"'
 RESTORED_LINE = 'profile: levels solved "1;"'
 FRESH_LINE = 'profile: levels solved ""'
