@@ -3,7 +3,7 @@
 namespace engine {
 
 // The desktop's files are on the disk: a synced write is durable when it returns.
-void openDurableFolder(const std::filesystem::path&, std::function<void(bool restored)> ready) {
+void openDurableFolder(const std::filesystem::path&, const std::function<void(bool restored)>& ready) {
   if (ready) ready(true);
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 // Makes `folder` durable where the platform needs it and brings back what it held;
 // `ready(true)` runs once that is done (at once on the desktop), `ready(false)` when the
 // stored copy could not be read (one log line; the folder starts empty and is still kept).
-void openDurableFolder(const std::filesystem::path& folder, std::function<void(bool restored)> ready);
+void openDurableFolder(const std::filesystem::path& folder, const std::function<void(bool restored)>& ready);
 
 // Copies the folder's changes out where the platform needs it; called after each
 // acknowledged write. Never waits: a copy that is already running is followed by one more.

@@ -106,10 +106,10 @@ EM_JS(int, vx_durable_folder_idle, (), {
 
 namespace engine {
 
-void openDurableFolder(const std::filesystem::path& folder, std::function<void(bool restored)> ready) {
+void openDurableFolder(const std::filesystem::path& folder, const std::function<void(bool restored)>& ready) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  pendingReady() = std::move(ready);
+  pendingReady() = ready;
   vx_durable_folder_open(folder.c_str());
 }
 
