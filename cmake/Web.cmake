@@ -12,6 +12,10 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # WebAssembly has as a feature of its own (every current browser runs it).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
+# Only there: with clang 14 turning ordinary calls in tail position into WebAssembly tail
+# calls, the UI's hit test found nothing under a tap (-O3), so plain calls stay plain; the
+# coroutines' transfers are required tail calls and are made all the same.
+add_compile_options(-fno-optimize-sibling-calls)
 
 # The libraries: compiled for WebAssembly by scripts/web-deps into one prefix,
 # $VX_WEB_DEPS_DIR/prefix (default build/web/deps/prefix; VX_WEB_DEPS_DIR may also name a

@@ -12,7 +12,8 @@ namespace engine {
 
 // Makes `folder` durable where the platform needs it and brings back what it held;
 // `ready(true)` runs once that is done (at once on the desktop), `ready(false)` when the
-// stored copy could not be read (one log line; the folder starts empty and is still kept).
+// stored copy could not be read (one log line; the folder starts empty and this run's
+// changes are not saved over the stored copy).
 void openDurableFolder(const std::filesystem::path& folder, const std::function<void(bool restored)>& ready);
 
 // Copies the folder's changes out where the platform needs it; called after each

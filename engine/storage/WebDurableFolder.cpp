@@ -1,6 +1,7 @@
 // The browser page's data folder: IDBFS mounted over it, loaded from IndexedDB before the
 // game starts and saved back after each acknowledged write. FS.syncfs is asynchronous and
-// must not run twice at once, so a save asked for while one runs is made once it ends.
+// must not run twice at once, so a save asked for while one runs is made once it ends. A
+// stored copy that cannot be read is never saved over.
 
 #include <emscripten.h>
 
@@ -26,7 +27,9 @@ std::function<void(bool)>& pendingReady() {
 
 // Called from the page's script once the stored copy has been read (or could not be).
 extern "C" EMSCRIPTEN_KEEPALIVE void vx_durable_folder_loaded(int ok, const char* error) {
-  if (!ok) engine::logError(std::string("storage: cannot read the stored data folder: ") + error + "; starting empty");
+  if (!ok)
+    engine::logError(std::string("storage: cannot read the stored data folder: ") + error +
+                     "; starting empty, and this run's changes are not kept (the stored copy stays as it was)");
   std::function<void(bool)> ready = std::exchange(engine::pendingReady(), {});
   if (ready) ready(ok != 0);
 }
@@ -46,8 +49,11 @@ EM_JS(void, vx_durable_folder_open, (const char* folderText), {
     use(p);
     stackRestore(top);
   }
-  var saver = { running: false, again: false };
+  /* Nothing is saved before the stored copy has been read whole: saving the empty folder
+     would replace it. */
+  var saver = { loaded: false, running: false, again: false };
   saver.save = function() {
+    if (!saver.loaded) return;
     if (saver.running) { saver.again = true; return; }
     saver.running = true;
     FS.syncfs(false, function(error) {
@@ -58,6 +64,10 @@ EM_JS(void, vx_durable_folder_open, (const char* folderText), {
   };
   saver.idle = function() { return !saver.running && !saver.again; };
   Module["vxDurable"] = saver;
+  /* A hidden page may be closed without a word: the log and analytics go out too. */
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState == "hidden") saver.save();
+  });
   try {
     FS.mount(IDBFS, {}, folder);
   } catch (e) {
@@ -91,6 +101,7 @@ EM_JS(void, vx_durable_folder_open, (const char* folderText), {
   }
   FS.syncfs(true, function(error) {
     if (error) loadError = String(error);
+    else saver.loaded = true;
     done();
   });
 });

@@ -8,8 +8,8 @@ Chromium with a fresh profile in a temporary folder, driven over the DevTools pr
 a pipe (--remote-debugging-pipe: NUL-separated JSON on fds 3 and 4). It opens the page on
 level 1 with an input script that solves it, waits for the solved level's write and for
 the page to have saved its data folder, reloads the page, checks that the game reads the
-solved level back at start, that a touch on the screen fires the bullet as a tap, and that
-Escape (the back key) leaves the level for the menu. Any step that fails or takes too long is one line saying
+solved level back at start, that touches are taps (one presses the HUD's retry button,
+one fires the bullet), and that Escape (the back key) leaves the level for the menu. Any step that fails or takes too long is one line saying
 which, and exit 1 (VX_WEB_TEST_VERBOSE=1 adds the page's last console lines on stderr).
 The browser is found as $VX_CHROMIUM, else `chromium` on PATH.
 """
@@ -35,6 +35,7 @@ FRESH_LINE = 'profile: levels solved ""'
 PLAYING_LINE = '"event":"GameStateChanged","new":"Playing"'
 SHOT_LINE = '"cue":"cannonShot"'
 MENU_LINE = '"event":"scene","name":"FirstScene"'
+BUTTON_LINE = '"event":"sound","cue":"button"'
 FIRST_FRAME_LINE = "first frame shown"
 
 
@@ -142,6 +143,28 @@ class Page:
             self.tools.pump(0.2)
 
 
+def canvas_point(page, x, y):
+    """A point of the game's 1080 x 1920 canvas as a point of the page (CSS pixels)."""
+    box = page.evaluate("(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                        " return [r.left, r.top, r.width, r.height]; })()")
+    if not box or box[2] <= 0:
+        raise Failure("find the game's canvas on the page")
+    return box[0] + box[2] * x / 1080, box[1] + box[3] * y / 1920
+
+
+def until_line(page, act, part, step, tries=5):
+    """Acts, then waits a second for a console line with `part`; a few times."""
+    for _ in range(tries):
+        page.lines.clear()
+        act()
+        try:
+            page.wait_for_line(part, 1, step)
+            return
+        except Failure:
+            pass
+    raise Failure(f"{step}: {tries} tries a second apart had no effect")
+
+
 def touch(page, x, y):
     """One finger down and up at a point of the page (CSS pixels)."""
     page.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
@@ -229,20 +252,17 @@ def run(page_dir, server):
         if RESTORED_LINE not in line:
             raise Failure(f"find the solved level after the reload: the page read {line!r}")
 
-        # A finger on the screen is a tap as the mouse's is: it fires the bullet. The level's
-        # barrels take a moment to appear, and a tap before that fires nothing: so a few
-        # taps, a second apart, until one fires.
+        # A finger on the screen is a tap as the mouse's is: on the HUD's retry button (the
+        # UI's hit test, through the page's scaling of the canvas) it restarts the level,
+        # in the play area it fires the bullet. The level takes a moment to take taps, so
+        # each is tried a few times, a second apart.
         page.wait_for_line(PLAYING_LINE, 30, "start level 1 again")
         page.wait_for_line(FIRST_FRAME_LINE, 30, "draw level 1")
-        for attempt in range(5):
-            page.lines.clear()
-            touch(page, 270, 600)
-            try:
-                page.wait_for_line(SHOT_LINE, 1, "fire the bullet with a touch")
-                break
-            except Failure:
-                if attempt == 4:
-                    raise Failure("fire the bullet with a touch: five touches a second apart fired nothing")
+        retry = canvas_point(page, 980, 110)
+        until_line(page, lambda: touch(page, *retry), BUTTON_LINE, "press the retry button with a touch")
+        page.wait_for_line(PLAYING_LINE, 30, "restart level 1")
+        until_line(page, lambda: touch(page, *canvas_point(page, 540, 1300)), SHOT_LINE,
+                   "fire the bullet with a touch")
         # Escape is the device's back key: the play scene goes back to the menu.
         press(page, "Escape", 27)
         page.wait_for_line(MENU_LINE, 10, "leave the level with the back key")
@@ -250,8 +270,8 @@ def run(page_dir, server):
             tools.send("Browser.close", timeout=5)
         except Failure:
             pass
-        print("web.chromium: level 1 solved in the page and still recorded after a reload; a touch fires, "
-              "Escape goes back")
+        print("web.chromium: level 1 solved in the page and still recorded after a reload; touches press a "
+              "button and fire, Escape goes back")
         return 0
     except Failure as e:
         print(f"web.chromium: {e}")
