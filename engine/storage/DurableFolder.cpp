@@ -9,6 +9,4 @@ void openDurableFolder(const std::filesystem::path&, const std::function<void(bo
 
 void keepDurable() {}
 
-bool durableIdle() { return true; }
-
 }  // namespace engine

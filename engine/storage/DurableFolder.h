@@ -20,7 +20,4 @@ void openDurableFolder(const std::filesystem::path& folder, const std::function<
 // acknowledged write. Never waits: a copy that is already running is followed by one more.
 void keepDurable();
 
-// True while no copy is running or due: every acknowledged write is durable.
-bool durableIdle();
-
 }  // namespace engine

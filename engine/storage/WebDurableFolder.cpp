@@ -62,6 +62,7 @@ EM_JS(void, vx_durable_folder_open, (const char* folderText), {
       if (saver.again) { saver.again = false; saver.save(); }
     });
   };
+  /* Whether every acknowledged write is saved (the browser test waits for it). */
   saver.idle = function() { return !saver.running && !saver.again; };
   Module["vxDurable"] = saver;
   /* A hidden page may be closed without a word: the log and analytics go out too. */
@@ -110,9 +111,6 @@ EM_JS(void, vx_durable_folder_save, (), {
   if (Module["vxDurable"]) Module["vxDurable"].save();
 });
 
-EM_JS(int, vx_durable_folder_idle, (), {
-  return Module["vxDurable"] && !Module["vxDurable"].idle() ? 0 : 1;
-});
 // clang-format on
 
 namespace engine {
@@ -125,7 +123,5 @@ void openDurableFolder(const std::filesystem::path& folder, const std::function<
 }
 
 void keepDurable() { vx_durable_folder_save(); }
-
-bool durableIdle() { return vx_durable_folder_idle() != 0; }
 
 }  // namespace engine
