@@ -52,13 +52,19 @@ EM_JS(void, vx_durable_folder_open, (const char* folderText), {
   /* Nothing is saved before the stored copy has been read whole: saving the empty folder
      would replace it. */
   var saver = { loaded: false, running: false, again: false };
+  /* A save lists the files first and reads them once IndexedDB has answered: a file gone
+     meanwhile (SQLite removes its WAL when the store closes) fails that save, and the next
+     one, which lists them again, is made at once. */
+  var failedInARow = 0;
   saver.save = function() {
     if (!saver.loaded) return;
     if (saver.running) { saver.again = true; return; }
     saver.running = true;
     FS.syncfs(false, function(error) {
       saver.running = false;
-      if (error) withText(String(error), function(p) { _vx_durable_folder_save_failed(p); });
+      failedInARow = error ? failedInARow + 1 : 0;
+      if (failedInARow == 1) saver.again = true;
+      if (failedInARow == 2) withText(String(error), function(p) { _vx_durable_folder_save_failed(p); });
       if (saver.again) { saver.again = false; saver.save(); }
     });
   };
