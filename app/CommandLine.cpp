@@ -112,6 +112,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   cli.add_option("--quit-after", common.quitAfter, "Close the window after this many seconds")->check(seconds(86400));
   cli.add_option("--stats", common.stats, "Write the window's frame times to this file (JSON) when it closes")
       ->check(kNotEmpty);
+  cli.add_flag("--trace", common.trace, "Print the window's events on standard output as simulate does");
   std::string windowAdsText = "ok";
   cli.add_option("--ads", windowAdsText, "House ads in the window: none, ok, fail or slow")
       ->check(CLI::IsMember({"none", "ok", "fail", "slow"}));
@@ -289,7 +290,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   if (screenshot->parsed()) return runScreenshot(common, shot, err);
   if (gifEncodeCmd->parsed()) return runGifEncode(gifEncode, out, err);
   if (gifRecordCmd->parsed()) return runGifRecord(common, gifRecord, out, err);
-  return runWindow(common, err);
+  return runWindow(common, out, err);
 }
 
 }  // namespace app

@@ -26,8 +26,8 @@
 #include "engine/input/DeviceKeys.h"
 #include "engine/input/InputRouter.h"
 #include "engine/net/GifUploadSettings.h"
-#include "engine/notifications/DesktopNotifications.h"
 #include "engine/notifications/LocalNotifications.h"
+#include "engine/notifications/PlatformNotifications.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -127,7 +127,7 @@ struct GameRuntime::Impl {
   std::unique_ptr<UiSystem> ui;
   std::unique_ptr<HouseAds> ads;
   std::unique_ptr<DesktopAlerts> alerts;
-  std::unique_ptr<DesktopScreenshotShare> share;
+  std::unique_ptr<ScreenshotShare> share;
   // A headless run's own off-screen picture, for the GIF recorder alone.
   std::unique_ptr<Renderer> gifRenderer;
   std::unique_ptr<DesktopGifSharing> gifs;
@@ -289,10 +289,12 @@ struct GameRuntime::Impl {
     }
     ads = std::make_unique<HouseAds>(time, adSettings, &trace);
     alerts = std::make_unique<DesktopAlerts>(&trace);
-    // Only the window hands shared addresses to the desktop's browser.
-    share = std::make_unique<DesktopScreenshotShare>(
-        config.renderer, config.headless ? dataDir : picturesFolder(dataDir), [this] { return clock.now(); },
-        config.headless ? UrlOpener{} : desktopUrlOpener());
+    // Only the window hands shared pictures and addresses to the platform.
+    if (config.headless) {
+      share = std::make_unique<DesktopScreenshotShare>(config.renderer, dataDir, [this] { return clock.now(); });
+    } else {
+      share = platformScreenshotShare(config.renderer, dataDir, [this] { return clock.now(); });
+    }
     if (config.headless) {
       haptics = std::make_unique<NullHaptics>();
     } else {
@@ -307,7 +309,7 @@ struct GameRuntime::Impl {
     if (config.headless || anotherInstance) {
       shown = std::make_unique<NullNotificationBackend>();
     } else {
-      shown = std::make_unique<DesktopNotificationBackend>(dataDir);
+      shown = platformNotificationBackend(dataDir);
     }
     notifications = std::make_unique<LocalNotifications>(*prefs, clock, std::move(shown), &trace);
     services.haptics = haptics.get();

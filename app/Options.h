@@ -26,6 +26,7 @@ struct CommonOptions {
   std::optional<std::filesystem::path> playInput;
   std::optional<double> quitAfter;
   std::optional<std::filesystem::path> stats;  // the window's frame-time statistics file
+  bool trace = false;                          // the window prints simulate's lines on standard output
   // The window's house ads and whether it behaves as on a phone.
   AdsMode ads = AdsMode::Ok;
   bool mobile = false;

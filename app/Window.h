@@ -7,7 +7,9 @@
 
 namespace app {
 
-int runWindow(const CommonOptions& common, std::ostream& err);
+// The game in its window. In the browser page it returns at once, once the data folder is
+// being brought back, and the frames run from the browser's loop.
+int runWindow(const CommonOptions& common, std::ostream& out, std::ostream& err);
 int runScreenshot(const CommonOptions& common, const ScreenshotOptions& options, std::ostream& err);
 
 }  // namespace app

@@ -1,4 +1,9 @@
-# Every library comes from a Debian package that scripts/deps installs.
+# Every library comes from a Debian package that scripts/deps installs; the web build's
+# from scripts/web-deps.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(SQLite3 REQUIRED)

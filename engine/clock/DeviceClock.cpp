@@ -13,7 +13,9 @@ namespace {
 double realUptime() {
   timespec ts{};
 #ifdef CLOCK_BOOTTIME
-  clock_gettime(CLOCK_BOOTTIME, &ts);  // counts suspend too, unlike CLOCK_MONOTONIC
+  // Counts suspend too, unlike CLOCK_MONOTONIC; a system that names it but has none (the
+  // browser page) would otherwise read a clock that never moves.
+  if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) clock_gettime(CLOCK_MONOTONIC, &ts);
 #else
   clock_gettime(CLOCK_MONOTONIC, &ts);
 #endif

@@ -166,7 +166,7 @@ ClipPaletteResult makeClipPalette(std::span<const std::span<const std::uint8_t>>
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const std::vector<Weighted> colours = clipHistogram(frames, pixels);
 
-  const OneThread oneThread;
+  [[maybe_unused]] const OneThread oneThread;  // empty without OpenMP
   std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
   if (!attr) return {{}, "cannot start the palette search"};
   liq_set_max_colors(attr.get(), maxColours);

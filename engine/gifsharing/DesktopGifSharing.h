@@ -5,6 +5,8 @@
 // a frame, at its start. Headless runs are paced: while work runs, each frame lasts at
 // least its frame time of real time, as a phone's would, so game time and the worker's
 // time agree and the work ends within the seconds it would take on the device.
+// The browser page's build of this class (WebGifSharing.cpp) records nothing and fails
+// every request at once: the page has no worker threads.
 
 #include <atomic>
 #include <chrono>

@@ -5,6 +5,7 @@
 
 #include "engine/clock/DeviceClock.h"
 #include "engine/core/Log.h"
+#include "engine/notifications/PlatformNotifications.h"
 
 namespace engine {
 
@@ -45,6 +46,10 @@ DesktopNotificationBackend::DesktopNotificationBackend(const std::filesystem::pa
 DesktopNotificationBackend::DesktopNotificationBackend(const std::filesystem::path& profile)
     : DesktopNotificationBackend(profile, std::make_unique<SpawnCommandRunner>(), std::make_unique<LibnotifyDisplay>(),
                                  osLocalSeconds) {}
+
+std::unique_ptr<NotificationBackend> platformNotificationBackend(const std::filesystem::path& profile) {
+  return std::make_unique<DesktopNotificationBackend>(profile);
+}
 
 std::string DesktopNotificationBackend::timerOf(const LocalNotification& n) const {
   return prefix_ + std::to_string(n.id) + ".timer";

@@ -1,21 +1,12 @@
 #include "engine/share/ScreenshotShare.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -32,40 +23,11 @@ bool openable(const std::string& url) {
 
 }  // namespace
 
-UrlOpener desktopUrlOpener() {
-  return [](const std::string& url) {
-    char program[] = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program, argument.data(), nullptr};
-    posix_spawn_file_actions_t files;
-    if (posix_spawn_file_actions_init(&files) != 0) return false;
-    for (int fd : {0, 1, 2})
-      posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, program, &files, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (failed) return false;
-    // The handler may stay until the browser closes; it is reaped off the main thread.
-    std::thread([pid] {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-    }).detach();
-    return true;
-  };
-}
-
-fs::path picturesFolder(const fs::path& fallback) {
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return fs::path(xdg);
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / "Pictures";
-  return fallback;
-}
-
 DesktopScreenshotShare::DesktopScreenshotShare(Renderer* renderer, fs::path folder, std::function<double()> localNow,
                                                UrlOpener openUrl)
     : renderer_(renderer), folder_(std::move(folder)), localNow_(std::move(localNow)), openUrl_(std::move(openUrl)) {}
 
-void DesktopScreenshotShare::say(std::string text) {
+void ScreenshotShare::say(std::string text) {
   logInfo(text);
   notice_ = std::move(text);
   ++noticeSerial_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,19 @@ class ScreenshotShare {
   virtual const std::filesystem::path& capturedImage() const = 0;
   virtual void shareImage(const std::string& text) = 0;
   virtual void shareUrl(const std::string& url) = 0;
+
+  // The last line for the player about a capture or share, and a count that changes with
+  // it (the window shows it for a few seconds).
+  const std::string& notice() const { return notice_; }
+  uint64_t noticeSerial() const { return noticeSerial_; }
+
+ protected:
+  // Logs the line and makes it the notice.
+  void say(std::string text);
+
+ private:
+  std::string notice_;
+  uint64_t noticeSerial_ = 0;
 };
 
 // Takes no pictures; captureScreen only calls back.
@@ -62,23 +76,23 @@ class DesktopScreenshotShare final : public ScreenshotShare {
   void shareUrl(const std::string& url) override;
 
   const std::filesystem::path& folder() const { return folder_; }
-  // The last line for the player about a capture or share, and a count that changes with it.
-  const std::string& notice() const { return notice_; }
-  uint64_t noticeSerial() const { return noticeSerial_; }
 
  private:
-  void say(std::string text);
-
   Renderer* renderer_;
   std::filesystem::path folder_;
   std::function<double()> localNow_;
   UrlOpener openUrl_;
   std::filesystem::path captured_;
-  std::string notice_;
-  uint64_t noticeSerial_ = 0;
 };
 
 // $XDG_PICTURES_DIR, else ~/Pictures; `fallback` when neither can be named.
 std::filesystem::path picturesFolder(const std::filesystem::path& fallback);
+
+// The window's share on the platform the program is built for: the desktop's above
+// (pictures in picturesFolder(dataDir), the clipboard, https addresses opened in the
+// browser) or the browser page's (WebShare.cpp: the Web Share sheet where the browser has
+// one, else a download of the picture and the clipboard for an address).
+std::unique_ptr<ScreenshotShare> platformScreenshotShare(Renderer* renderer, const std::filesystem::path& dataDir,
+                                                         std::function<double()> localNow);
 
 }  // namespace engine

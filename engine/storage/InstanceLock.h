@@ -6,6 +6,9 @@
 // flock belongs to the open file description: a second InstanceLock in the same process
 // opens the file again and conflicts like another process would. A forked child shares
 // its parent's description and so its lock; exec'd programs do not inherit it.
+//
+// In the browser page it is a Web Lock named after the folder instead, one per tab, asked
+// for when the durable folder opens (WebInstanceLock.cpp).
 
 #include <filesystem>
 #include <string>

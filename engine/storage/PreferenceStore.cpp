@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/DurableFolder.h"
 #include "engine/storage/PrefsTable.h"
 #include "engine/storage/SqliteSupport.h"
 #include "engine/storage/StoreFiles.h"
@@ -338,6 +339,7 @@ void PreferenceStore::Impl::maybeReopen() {
   retryable = false;
   touched.clear();
   base.clear();
+  keepDurable();
   notify(saved);
 }
 
@@ -472,6 +474,7 @@ bool PreferenceStore::Impl::write(const Op& op) {
     return true;
   }
   if (mode == Mode::Held) return false;
+  if (mode == Mode::File) keepDurable();
   if (op.kind == Op::Set) notify({{std::string(op.key), *op.value}});
   return true;
 }
@@ -528,6 +531,7 @@ bool PreferenceStore::Impl::transaction(const std::function<bool()>& body) {
     staged.clear();
     return false;
   }
+  if (mode == Mode::File) keepDurable();
   notify(std::exchange(staged, {}));
   return true;
 }
@@ -551,6 +555,8 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file, StoreOptions
   impl_->options = std::move(options);
   if (!file.empty()) {
     impl_->openFile();
+    // A file made or repaired on opening is kept as a write would be.
+    if (impl_->mode == Impl::Mode::File && !impl_->options.readOnly) keepDurable();
     return;
   }
   SqlError error;

@@ -10,7 +10,7 @@ namespace game {
 
 using namespace engine;
 
-void ShareNotice::Build(GameObject& root, DesktopScreenshotShare& share) {
+void ShareNotice::Build(GameObject& root, ScreenshotShare& share) {
   auto frame = hud::overlay<ShareNotice>(root, kSortingOrder);
   ShareNotice& self = frame.self;
   RectTransform& canvas = frame.canvas;

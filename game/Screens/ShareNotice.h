@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
-class DesktopScreenshotShare;
+class ScreenshotShare;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -20,12 +20,12 @@ class ShareNotice : public engine::Behaviour {
   static constexpr float kSeconds = 4;
 
   // `share` must outlive the object.
-  static void Build(engine::GameObject& root, engine::DesktopScreenshotShare& share);
+  static void Build(engine::GameObject& root, engine::ScreenshotShare& share);
 
   void update() override;
 
  private:
-  engine::DesktopScreenshotShare* share_ = nullptr;
+  engine::ScreenshotShare* share_ = nullptr;
   engine::Handle<engine::GameObject> view_;
   engine::Handle<engine::Text> text_;
   uint64_t shownSerial_ = 0;

@@ -80,6 +80,24 @@ TEST(WindowSmoke, PlaysOneLevelFromScriptedInputAndExitsCleanly) {
   EXPECT_TRUE(contains(r.log, "first frame shown")) << r.log;
 }
 
+// --trace follows a window run as simulate's lines (the browser test waits on them), and
+// the next start names the levels the profile has solved.
+TEST(WindowSmoke, TracePrintsTheRunAndTheNextStartReadsTheSolvedLevels) {
+  if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+  Simulator sim;
+  oneLevel(sim);
+  WindowRun first = runWindow(sim, {tap(2.6, {1.5f, -3})}, "--level 1 --quit-after 5 --trace");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_TRUE(contains(first.output, R"("event":"pref","key":"LevelSolved","value":"1;"})")) << first.output;
+  EXPECT_TRUE(contains(first.output, R"("event":"GameStateChanged","new":"LevelCompleted")")) << first.output;
+  EXPECT_TRUE(contains(first.log, R"(profile: levels solved "")")) << first.log;
+
+  WindowRun second = runWindow(sim, {}, "--level 1 --quit-after 1");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_TRUE(contains(second.log, R"(profile: levels solved "1;")")) << second.log;
+  EXPECT_FALSE(contains(second.output, R"("event":)")) << "no trace without --trace: " << second.output;
+}
+
 // Yes to the menu's exit question closes the window long before --quit-after would.
 TEST(WindowSmoke, YesToTheExitQuestionClosesTheWindow) {
   if (!haveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
