@@ -1,57 +1,40 @@
 // Exercises each library of the web prefix once under node: a library that links but was
 // built without the feature the game needs (PNG save, SVG, OGG, sqlite3_deserialize...)
 // fails here instead of in the browser.
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <box2d/box2d.h>
-#include <emscripten.h>
 #include <gif_lib.h>
 #include <libimagequant.h>
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// node has no Web Audio; a silent AudioContext lets SDL open its Emscripten audio device
-// so SDL_mixer can decode. Only installed when the page does not provide one.
-EM_JS(void, install_silent_audio, (), {
-  if (typeof AudioContext !== 'undefined') return;
-  globalThis.AudioContext = class {
-    constructor() { this.sampleRate = 44100; this.state = 'running'; this.destination = {}; }
-    createScriptProcessor() { return {connect() {}, disconnect() {}}; }
-    resume() { return Promise.resolve(); }
-    close() {}
-  };
-  if (typeof document === 'undefined') {
-    globalThis.document = {addEventListener() {}, removeEventListener() {}, getElementById() { return null; }};
-  }
-  if (typeof navigator === 'undefined') globalThis.navigator = {};
-});
-
 // A 2x2 RGBA PNG encoded outside SDL_image: red, green / blue, white.
 constexpr std::array<unsigned char, 75> kPng = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
-    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72,
-    0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8,
-    0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x81, 0x34, 0x18, 0x00, 0x00, 0x49, 0xc8, 0x09, 0xf7, 0x03,
-    0xd9, 0x64, 0xf1, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x12, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0xda, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x0c, 0x81, 0x34, 0x18, 0x00, 0x00, 0x49, 0xc8,
+    0x09, 0xf7, 0x03, 0xd9, 0x64, 0xf1, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-constexpr const char* kSvg =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
-    R"(<rect width="20" height="10" fill="#0000ff"/></svg>)";
+constexpr const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                             R"(<rect width="20" height="10" fill="#0000ff"/></svg>)";
 
 Uint32 pixel_rgba(SDL_Surface* surface, int x, int y) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -97,8 +80,8 @@ std::string check_sodium() {
   if (sodium_init() < 0) return "sodium_init failed";
   std::array<unsigned char, crypto_generichash_BYTES> hash{};
   const std::string abc = "abc";
-  crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(abc.data()),
-                     abc.size(), nullptr, 0);
+  crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(abc.data()), abc.size(), nullptr,
+                     0);
   std::array<char, crypto_generichash_BYTES * 2 + 1> hex{};
   sodium_bin2hex(hex.data(), hex.size(), hash.data(), hash.size());
   if (std::string(hex.data()) != "bddd813c634239723171ef3fee98579b94964e3bb1cb3e427262c8c068d52319")
@@ -159,8 +142,7 @@ std::string check_image() {
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return IMG_GetError();
   SDL_Surface* png = IMG_Load_RW(SDL_RWFromConstMem(kPng.data(), kPng.size()), 1);
   if (png == nullptr) return std::string("PNG: ") + IMG_GetError();
-  if (png->w != 2 || png->h != 2 || pixel_rgba(png, 0, 0) != 0xff0000ffu ||
-      pixel_rgba(png, 0, 1) != 0x0000ffffu)
+  if (png->w != 2 || png->h != 2 || pixel_rgba(png, 0, 0) != 0xff0000ffu || pixel_rgba(png, 0, 1) != 0x0000ffffu)
     return "PNG pixels are wrong";
   // Save and load again: the game writes screenshots with IMG_SavePNG.
   std::vector<unsigned char> saved(4096);
@@ -197,7 +179,6 @@ std::string check_ttf() {
 
 std::string check_mixer() {
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) return Mix_GetError();
-  install_silent_audio();
   if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) return Mix_GetError();
   Mix_Chunk* wav = Mix_LoadWAV("/button.wav");
   if (wav == nullptr || wav->alen == 0) return std::string("WAV: ") + Mix_GetError();
@@ -272,8 +253,8 @@ std::string check_gif() {
   Reader reader{&bytes};
   GifFileType* in = DGifOpen(&reader, read_from_vector, &error);
   if (in == nullptr || DGifSlurp(in) != GIF_OK) return "GIF does not read back";
-  const bool ok = in->SWidth == 4 && in->ImageCount == 1 &&
-                  std::memcmp(in->SavedImages[0].RasterBits, indices.data(), 16) == 0;
+  const bool ok =
+      in->SWidth == 4 && in->ImageCount == 1 && std::memcmp(in->SavedImages[0].RasterBits, indices.data(), 16) == 0;
   DGifCloseFile(in, &error);
   return ok ? "" : "GIF pixels differ";
 }
@@ -284,8 +265,8 @@ int main(int argc, char** argv) {
   CLI::App app{"web prefix check"};
   CLI11_PARSE(app, argc, argv);
   const std::vector<std::pair<const char*, std::function<std::string()>>> checks = {
-      {"sqlite", check_sqlite}, {"sodium", check_sodium}, {"simdjson", check_simdjson},
-      {"box2d", check_box2d},   {"sdl2", check_sdl},      {"sdl2_image", check_image},
+      {"sqlite", check_sqlite}, {"sodium", check_sodium},    {"simdjson", check_simdjson},
+      {"box2d", check_box2d},   {"sdl2", check_sdl},         {"sdl2_image", check_image},
       {"sdl2_ttf", check_ttf},  {"sdl2_mixer", check_mixer}, {"giflib+imagequant", check_gif},
   };
   int failed = 0;
