@@ -6,23 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace engine {
-
-InstanceLock::~InstanceLock() { release(); }
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), reason_(std::move(other.reason_)) {}
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    fd_ = std::exchange(other.fd_, -1);
-    reason_ = std::move(other.reason_);
-  }
-  return *this;
-}
 
 void InstanceLock::release() {
   if (fd_ < 0) return;

@@ -5,25 +5,9 @@
 
 #include <emscripten.h>
 
-#include <utility>
-
 #include "engine/storage/InstanceLock.h"
 
 namespace engine {
-
-InstanceLock::~InstanceLock() { release(); }
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), reason_(std::move(other.reason_)) {}
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    fd_ = std::exchange(other.fd_, -1);
-    reason_ = std::move(other.reason_);
-  }
-  return *this;
-}
 
 void InstanceLock::release() {
   if (fd_ < 0) return;
