@@ -44,13 +44,4 @@ InstanceLock::Result InstanceLock::acquire(const std::filesystem::path& dataDir)
   return Result::Acquired;
 }
 
-const char* instanceLockResultName(InstanceLock::Result result) {
-  switch (result) {
-    case InstanceLock::Result::Acquired: return "Acquired";
-    case InstanceLock::Result::HeldByOther: return "HeldByOther";
-    case InstanceLock::Result::Unavailable: return "Unavailable";
-  }
-  return "Unavailable";
-}
-
 }  // namespace engine

@@ -1,5 +1,5 @@
-// What the desktop's lock file and the browser's Web Lock share: one owner at a time, and
-// the lock goes with its owner.
+// What the desktop's lock file and the browser's Web Lock share: one owner at a time, the
+// lock going with its owner, and the results' names.
 
 #include <utility>
 
@@ -19,6 +19,15 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     reason_ = std::move(other.reason_);
   }
   return *this;
+}
+
+const char* instanceLockResultName(InstanceLock::Result result) {
+  switch (result) {
+    case InstanceLock::Result::Acquired: return "Acquired";
+    case InstanceLock::Result::HeldByOther: return "HeldByOther";
+    case InstanceLock::Result::Unavailable: return "Unavailable";
+  }
+  return "Unavailable";
 }
 
 }  // namespace engine
