@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <string>
 
 namespace engine {
@@ -38,5 +39,21 @@ struct CurlApi {
 // The table, with curl_global_init done; null when libcurl cannot be loaded (one warning
 // line the first time; the reason in *error every time, for the request's own failure).
 const CurlApi* loadCurl(std::string* error = nullptr);
+
+// What every request of the game sets first: the address, https alone, the certificate and
+// the host name checked, no redirects, and no signals (requests run on worker threads).
+inline void setSafeRequest(const CurlApi& cx, CURL* curl, const char* url) {
+  cx.easy_setopt(curl, CURLOPT_URL, url);
+  cx.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  cx.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  cx.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+}
+
+// A progress callback that cancels the transfer once *flag (a std::atomic<bool>) is set.
+inline int cancelWhenSet(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
 
 }  // namespace engine

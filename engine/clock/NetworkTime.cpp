@@ -88,10 +88,6 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
 }  // namespace
 
 std::optional<double> parseHttpDate(std::string_view t) {
@@ -134,19 +130,14 @@ void HttpsDateSource::fetch(const std::string& url) {
   }
   Headers headers;
   char error[CURL_ERROR_SIZE] = {};
-  cx.easy_setopt(curl, CURLOPT_URL, url.c_str());
-  cx.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  cx.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  cx.easy_setopt(curl, CURLOPT_NOBODY, 1L);    // the headers are all it needs
-  cx.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // not on the main thread: no SIGALRM
+  setSafeRequest(cx, curl, url.c_str());
+  cx.easy_setopt(curl, CURLOPT_NOBODY, 1L);  // the headers are all it needs
   cx.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   cx.easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
   cx.easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
   cx.easy_setopt(curl, CURLOPT_HEADERDATA, &headers);
   cx.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  cx.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+  cx.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, cancelWhenSet);
   cx.easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel_);
   cx.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   const CURLcode code = cx.easy_perform(curl);

@@ -60,7 +60,7 @@ void ConnectivityProbe::run() {
     cx.easy_setopt(curl, CURLOPT_TIMEOUT_MS, kProbeLimitMs);
     cx.easy_setopt(curl, CURLOPT_WRITEFUNCTION, stopAtBody);
     cx.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    cx.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, net::cancelWhenSet);
+    cx.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, cancelWhenSet);
     cx.easy_setopt(curl, CURLOPT_XFERINFODATA, &cancel_);
     cx.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     const CURLcode code = cx.easy_perform(curl);

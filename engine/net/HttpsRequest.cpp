@@ -1,6 +1,5 @@
 #include "engine/net/HttpsRequest.h"
 
-#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -58,12 +57,7 @@ std::string refusal(const std::string& url, std::string_view what) {
 
 std::string prepare(CURL* curl, const std::string& url, const std::string& caFile) {
   const CurlApi& cx = curlLib();
-  cx.easy_setopt(curl, CURLOPT_URL, url.c_str());
-  cx.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  cx.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  cx.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  cx.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // not on the main thread: no SIGALRM
+  setSafeRequest(cx, curl, url.c_str());
   if (caFile.empty()) return {};
 
   // CURLOPT_CAINFO would replace the system's bundle; one bundle in memory of both keeps it.
@@ -78,10 +72,6 @@ std::string prepare(CURL* curl, const std::string& url, const std::string& caFil
   if (cx.easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob) != CURLE_OK)
     return "this libcurl cannot take an extra trusted certificate";
   return {};
-}
-
-int cancelWhenSet(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
 std::string transferError(CURLcode code, const char* errorBuffer) {

@@ -25,9 +25,6 @@ std::string refusal(const std::string& url, std::string_view what);
 // more trusted certificate beside the system's. Empty, or why the handle cannot be used.
 std::string prepare(CURL* curl, const std::string& url, const std::string& caFile);
 
-// Cancels the transfer once *flag (a std::atomic<bool>) is set.
-int cancelWhenSet(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-
 // The error of a transfer that did not complete, as one line.
 std::string transferError(CURLcode code, const char* errorBuffer);
 
