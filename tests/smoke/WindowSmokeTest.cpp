@@ -50,16 +50,33 @@ WindowRun runWindow(Simulator& sim, const std::vector<std::string>& lines, const
     for (const std::string& l : lines) script << l << "\n";
   }
   fs::path out = sim.dir() / "window.out";
+  fs::path status = sim.dir() / "window.status";
+  fs::remove(status);
   // A cross build starts the program through its emulator (VX_EMULATOR is empty natively).
   const std::string program = VX_EMULATOR "'" + std::string(VX_VANTORIX_BIN) + "'";
-  std::string cmd =
-      env + " ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 720x1280x24' " +
-      program + " --data-dir '" + sim.common.dataDir.string() + "' --levels '" + sim.common.levelsFile->string() +
-      "' --play-input '" + input.string() + "' " + args + " > '" + out.string() + "' 2>&1";
-  int status = std::system(cmd.c_str());
+  // The program's own exit status goes to a file: xvfb-run's exit status is its own once
+  // its clean-up fails (5), which has happened on a loaded machine after a clean run.
+  fs::path wrapper = sim.dir() / "window.sh";
+  {
+    std::ofstream sh(wrapper);
+    sh << program << " --data-dir '" << sim.common.dataDir.string() << "' --levels '" << sim.common.levelsFile->string()
+       << "' --play-input '" << input.string() << "' " << args << "\n"
+       << "echo $? > '" << status.string() << "'\n";
+  }
+  // xvfb-run's temporary folder sits in the test's own folder, away from other runs.
+  std::string cmd = env + " TMPDIR='" + sim.dir().string() +
+                    "' ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 "
+                    "720x1280x24' sh '" +
+                    wrapper.string() + "' > '" + out.string() + "' 2>&1";
+  int shell = std::system(cmd.c_str());
   WindowRun r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.output = readAll(out);
+  if (std::string code = readAll(status); !code.empty()) {
+    r.exitCode = std::stoi(code);
+  } else {
+    r.exitCode = WIFEXITED(shell) ? WEXITSTATUS(shell) : -1;
+    r.output += "(the program did not finish under xvfb-run: exit status " + std::to_string(r.exitCode) + ")\n";
+  }
   r.log = readAll(sim.common.dataDir / "vantorix.log");
   return r;
 }

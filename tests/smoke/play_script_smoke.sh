@@ -16,8 +16,12 @@ else
   exit 77
 fi
 
-SDL_AUDIODRIVER=dummy "${display[@]}" "$root/scripts/play" --data-dir "$data" --quit-after 3 >"$data/out.txt" 2>&1
-status=$?
+# The play command's own status is kept in a file: xvfb-run exits 5 on its own when its
+# clean-up fails, whatever the command did.
+TMPDIR="$data" SDL_AUDIODRIVER=dummy "${display[@]}" sh -c '"$@"; echo $? >"$0/status"' "$data" \
+  "$root/scripts/play" --data-dir "$data" --quit-after 3 >"$data/out.txt" 2>&1
+shell=$?
+status=$(cat "$data/status" 2>/dev/null || echo "$shell")
 if [ "$status" -ne 0 ]; then
   cat "$data/out.txt"
   echo "scripts/play exited with $status"
