@@ -24,8 +24,10 @@ void FileLog::write(engine::LogLevel level, std::string_view text) {
   const char* name = engine::logLevelName(level);
   if (file_) {
     std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+    // localtime_r: worker threads (uploads, the connectivity probe) log too.
+    std::tm local{};
+    char stamp[32] = "0000-00-00 00:00:00";
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     std::fprintf(file_, "%s %s %.*s\n", stamp, name, static_cast<int>(text.size()), text.data());
     std::fflush(file_);
   }
