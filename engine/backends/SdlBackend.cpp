@@ -33,13 +33,18 @@ const Found& find() {
 
 #else
 
-// Beside the program when installed; the build's own folder for tests and tools that run
-// from elsewhere in the build tree.
+// Beside the program (the build's app folder), in lib/vantorix beside the installed
+// program's bin, then the build's own folder for tests and tools that run from elsewhere
+// in the build tree.
 std::string moduleFile() {
   const std::string name = "libvantorix-sdl.so";
   const std::string folder = programFolder();
   std::string beside = folder.empty() ? name : folder + "/" + name;
   if (access(beside.c_str(), F_OK) == 0) return beside;
+  if (!folder.empty()) {
+    const std::string installed = folder + "/../lib/vantorix/" + name;
+    if (access(installed.c_str(), F_OK) == 0) return installed;
+  }
   const std::string built = std::string(VX_BACKEND_DIR) + "/" + name;
   return access(built.c_str(), F_OK) == 0 ? built : beside;
 }

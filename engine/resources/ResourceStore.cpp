@@ -79,7 +79,9 @@ void ResourceStore::overrideText(std::string name, fs::path file) {
 fs::path ResourceStore::locateRoot(const fs::path& programDir) {
   std::error_code ec;
   if (const char* env = std::getenv("VANTORIX_RESOURCES"); env && *env) return fs::path(env);
-  for (fs::path p : {programDir / "resources", programDir / ".." / "resources"})
+  // Beside the program, one folder up (the build tree), then where an install puts them.
+  for (fs::path p : {programDir / "resources", programDir / ".." / "resources",
+                     programDir / ".." / "share" / "vantorix" / "resources"})
     if (fs::is_directory(p, ec)) return p;
 #ifdef VX_RESOURCE_DIR
   return fs::path(VX_RESOURCE_DIR);

@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileRead.h"
@@ -111,6 +113,30 @@ TEST_F(FileReadTest, TextAssetsComeWithRoomForTheParsersPadding) {
     read.text->append(kTextPadding, '\0');
     EXPECT_EQ(read.text->data(), before) << size << " bytes";
   }
+}
+
+// The program finds its resources beside itself, one folder up (the build tree), or where
+// an install puts them (share/vantorix beside bin), in that order.
+TEST_F(FileReadTest, TheResourcesAreFoundBesideTheProgramInTheBuildOrInstalled) {
+  const char* env = std::getenv("VANTORIX_RESOURCES");
+  const std::string saved = env ? env : "";
+  ::unsetenv("VANTORIX_RESOURCES");
+  struct Layout {
+    std::vector<std::string> folders;
+    std::string found;
+  };
+  const std::vector<Layout> layouts = {
+      {{"bin/resources", "resources", "share/vantorix/resources"}, "bin/resources"},
+      {{"resources", "share/vantorix/resources"}, "bin/../resources"},
+      {{"share/vantorix/resources"}, "bin/../share/vantorix/resources"},
+  };
+  for (const Layout& layout : layouts) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "bin");
+    for (const std::string& f : layout.folders) fs::create_directories(dir_ / f);
+    EXPECT_EQ(ResourceStore::locateRoot(dir_ / "bin"), dir_ / layout.found);
+  }
+  if (env) ::setenv("VANTORIX_RESOURCES", saved.c_str(), 1);
 }
 
 }  // namespace
