@@ -36,6 +36,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/share/ScreenshotShare.h"
+#include "engine/storage/DurableFolder.h"
 #include "engine/storage/InstanceLock.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/VerifiedPreferenceStore.h"
@@ -107,6 +108,7 @@ struct GameRuntime::Impl {
   // Told to the player once, when the first frame runs (simulate traces it as an alert).
   std::optional<game::StorageNotice> storageNotice;
   bool firstFrame = true;
+  bool saveRefusalTold = false;
   std::unique_ptr<PreferenceStore> prefs;
   std::unique_ptr<VerifiedPreferenceStore> verifiedPrefs;
   // After the store it writes its anchor to, so that it goes first.
@@ -167,6 +169,13 @@ struct GameRuntime::Impl {
       case StoreHealth::ReadOnly: storageNotice = game::StorageNotice::ReadOnly; break;
       case StoreHealth::InMemory: storageNotice = game::StorageNotice::InMemory; break;
     }
+    if (config.storedProfileUnread && !anotherInstance) storageNotice = game::StorageNotice::InMemory;
+    // Told once a run: every later write is refused the same way.
+    onDurableSaveRefused([this] {
+      if (saveRefusalTold || anotherInstance) return;
+      saveRefusalTold = true;
+      game::TellStorage(services, game::StorageNotice::ReadOnly);
+    });
     if (config.seedProfile) config.seedProfile(*prefs);
     prefs->setWriteListener([this](std::string_view key, const PrefValue& value) {
       if (!trace.enabled()) return;
@@ -363,6 +372,7 @@ struct GameRuntime::Impl {
   }
 
   ~Impl() {
+    onDurableSaveRefused({});
     // Scenes first: their objects' last callbacks still reach every service.
     scenes.reset();
     // Then the GIF workers, before the renderer their recorder read from.

@@ -53,6 +53,9 @@ struct RuntimeConfig {
   // is set, drawing an off-screen picture at the recorder's size for each frame it keeps.
   engine::GifRecorderSettings gifRecorder;
   bool recordGif = false;
+  // The platform could not bring back the stored data folder (the browser's storage), so
+  // the profile starts empty and this run's changes are not kept: the player is told.
+  bool storedProfileUnread = false;
   // Hears the trace from the runtime's first step on, so that what its construction writes
   // (default preferences, the digest check) is traced too; empty traces nothing.
   engine::Trace::Listener traceListener;

@@ -70,9 +70,10 @@ void chooseAttempt(int level) {
 class WindowSession {
  public:
   // Opens the window and starts the game; null when no window opens (one line on `err`).
+  // `profileRestored` is false when the platform could not bring back the stored folder.
   static std::unique_ptr<WindowSession> open(const CommonOptions& common, std::vector<ScriptedInput> script,
-                                             const fs::path& dataDir, Clock::time_point started, std::ostream& out,
-                                             std::ostream& err);
+                                             const fs::path& dataDir, bool profileRestored, Clock::time_point started,
+                                             std::ostream& out, std::ostream& err);
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
   ~WindowSession();
@@ -101,6 +102,7 @@ class WindowSession {
   std::unique_ptr<TraceWriter> traceWriter_;
   std::unique_ptr<GameRuntime> runtime_;
   bool blocked_ = false;
+  bool profileRestored_ = true;
   size_t nextInput_ = 0;
   bool firstFrame_ = true;
   Clock::time_point last_, opened_, previousStart_;
@@ -109,9 +111,10 @@ class WindowSession {
 };
 
 std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& common, std::vector<ScriptedInput> script,
-                                                   const fs::path& dataDir, Clock::time_point started,
-                                                   std::ostream& out, std::ostream& err) {
+                                                   const fs::path& dataDir, bool profileRestored,
+                                                   Clock::time_point started, std::ostream& out, std::ostream& err) {
   std::unique_ptr<WindowSession> session(new WindowSession(common, std::move(script), dataDir, started, out, err));
+  session->profileRestored_ = profileRestored;
   std::string error;
   session->renderer_ = Renderer::createWindow({}, shippedResourceRoot(), &error);
   if (!session->renderer_) {
@@ -149,6 +152,7 @@ void WindowSession::start() {
   config.renderer = &renderer;
   config.ads = common_.ads;
   config.mobile = common_.mobile;
+  config.storedProfileUnread = !profileRestored_;
   if (common_.trace) {
     traceWriter_ =
         std::make_unique<TraceWriter>(out_, [this] { return runtime_ ? runtime_->time().unscaledTime() : 0.0; });
@@ -286,16 +290,19 @@ int runWindow(const CommonOptions& common, std::ostream& out, std::ostream& err)
 #ifdef __EMSCRIPTEN__
   // The page's data folder is brought back from the browser's storage first; main()
   // returns meanwhile and the frames run from the browser's loop.
-  openDurableFolder(dataDir, [common, script = std::move(*inputs), dataDir, started, &out, &err](bool) mutable {
-    std::unique_ptr<WindowSession> session = WindowSession::open(common, std::move(script), dataDir, started, out, err);
-    if (!session) return;
-    emscripten_set_main_loop_arg(browserFrame, session.release(), 0, false);
-  });
+  openDurableFolder(dataDir,
+                    [common, script = std::move(*inputs), dataDir, started, &out, &err](bool restored) mutable {
+                      std::unique_ptr<WindowSession> session =
+                          WindowSession::open(common, std::move(script), dataDir, restored, started, out, err);
+                      if (!session) return;
+                      emscripten_set_main_loop_arg(browserFrame, session.release(), 0, false);
+                    });
   return 0;
 #else
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  std::unique_ptr<WindowSession> session = WindowSession::open(common, std::move(*inputs), dataDir, started, out, err);
+  std::unique_ptr<WindowSession> session =
+      WindowSession::open(common, std::move(*inputs), dataDir, true, started, out, err);
   if (!session) return 1;
   auto nextFrame = Clock::now();
   while (session->frame()) {

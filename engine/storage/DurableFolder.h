@@ -20,4 +20,10 @@ void openDurableFolder(const std::filesystem::path& folder, const std::function<
 // acknowledged write. Never waits: a copy that is already running is followed by one more.
 void keepDurable();
 
+// Hears, on the main thread, when the platform refused to keep the folder's changes twice
+// running (the browser's storage full or blocked): what was written lives in memory only
+// from then on. An empty function stops hearing. The desktop's acknowledged writes are on
+// the disk already, so nothing calls it there.
+void onDurableSaveRefused(std::function<void()> refused);
+
 }  // namespace engine

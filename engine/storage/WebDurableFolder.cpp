@@ -21,6 +21,11 @@ std::function<void(bool)>& pendingReady() {
   return ready;
 }
 
+std::function<void()>& saveRefused() {
+  static std::function<void()> refused;
+  return refused;
+}
+
 }  // namespace
 
 }  // namespace engine
@@ -36,6 +41,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vx_durable_folder_loaded(int ok, const char
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vx_durable_folder_save_failed(const char* error) {
   engine::logError(std::string("storage: cannot save the data folder in the browser: ") + error);
+  if (engine::saveRefused()) engine::saveRefused()();
 }
 
 // clang-format off
@@ -129,5 +135,7 @@ void openDurableFolder(const std::filesystem::path& folder, const std::function<
 }
 
 void keepDurable() { vx_durable_folder_save(); }
+
+void onDurableSaveRefused(std::function<void()> refused) { saveRefused() = std::move(refused); }
 
 }  // namespace engine

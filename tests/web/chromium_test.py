@@ -9,8 +9,10 @@ a pipe (--remote-debugging-pipe: NUL-separated JSON on fds 3 and 4). It opens th
 level 1 with an input script that solves it, waits for the solved level's write and for
 the page to have saved its data folder, reloads the page, checks that the game reads the
 solved level back at start, that touches are taps (one presses the HUD's retry button,
-one fires the bullet), and that Escape (the back key) leaves the level for the menu. Any step that fails or takes too long is one line saying
-which, and exit 1 (VX_WEB_TEST_VERBOSE=1 adds the page's last console lines on stderr).
+one fires the bullet), that Escape (the back key) leaves the level for the menu, and that
+the player is told when the browser refuses to save and when it cannot give the stored
+folder back. Any step that fails or takes too long
+is one line saying which, and exit 1 (VX_WEB_TEST_VERBOSE=1 adds the page's last console lines on stderr).
 The browser is found as $VX_CHROMIUM, else `chromium` on PATH.
 """
 
@@ -36,6 +38,11 @@ PLAYING_LINE = '"event":"GameStateChanged","new":"Playing"'
 SHOT_LINE = '"cue":"cannonShot"'
 MENU_LINE = '"event":"scene","name":"FirstScene"'
 BUTTON_LINE = '"event":"sound","cue":"button"'
+REFUSED_ALERT_LINE = '"event":"alert","title":"Progress not saved"'
+UNREAD_ALERT_LINE = '"event":"alert","title":"Progress unavailable"'
+# Every IndexedDB transaction refused, as a full or blocked storage refuses them.
+REFUSE_STORAGE = ("IDBDatabase.prototype.transaction = function() {"
+                  " throw new DOMException('the test fills the storage', 'QuotaExceededError'); }; true")
 FIRST_FRAME_LINE = "first frame shown"
 
 
@@ -266,12 +273,25 @@ def run(page_dir, server):
         # Escape is the device's back key: the play scene goes back to the menu.
         press(page, "Escape", 27)
         page.wait_for_line(MENU_LINE, 10, "leave the level with the back key")
+        # A browser that refuses to keep the folder (its storage full): the save is tried
+        # twice, then the player hears that progress is not being saved.
+        page.wait_until("Module.vxDurable.idle()", 20, "finish the saves of the level")
+        page.lines.clear()
+        page.evaluate(REFUSE_STORAGE)
+        page.evaluate("Module.vxDurable.save(); true")
+        page.wait_for_line(REFUSED_ALERT_LINE, 20, "tell the player that the browser refused to save")
+        # The same refusal from the start: the stored folder cannot be read back, so the
+        # game starts empty and says that this session is not kept.
+        page.call("Page.addScriptToEvaluateOnNewDocument", {"source": REFUSE_STORAGE})
+        page.lines.clear()
+        page.call("Page.navigate", {"url": address + "?" + urllib.parse.urlencode({"verbose": 1, "trace": 1})})
+        page.wait_for_line(UNREAD_ALERT_LINE, 60, "tell the player that the stored progress could not be read")
         try:
             tools.send("Browser.close", timeout=5)
         except Failure:
             pass
         print("web.chromium: level 1 solved in the page and still recorded after a reload; touches press a "
-              "button and fire, Escape goes back")
+              "button and fire, Escape goes back; a refused save and an unread profile are told")
         return 0
     except Failure as e:
         print(f"web.chromium: {e}")
