@@ -42,7 +42,7 @@ std::string moduleFile() {
   std::string beside = folder.empty() ? name : folder + "/" + name;
   if (access(beside.c_str(), F_OK) == 0) return beside;
   if (!folder.empty()) {
-    const std::string installed = folder + "/../lib/vantorix/" + name;
+    std::string installed = folder + "/../lib/vantorix/" + name;
     if (access(installed.c_str(), F_OK) == 0) return installed;
   }
   const std::string built = std::string(VX_BACKEND_DIR) + "/" + name;

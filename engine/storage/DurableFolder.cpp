@@ -9,6 +9,6 @@ void openDurableFolder(const std::filesystem::path&, const std::function<void(bo
 
 void keepDurable() {}
 
-void onDurableSaveRefused(std::function<void()>) {}
+void onDurableSaveRefused(const std::function<void()>&) {}
 
 }  // namespace engine

@@ -24,6 +24,6 @@ void keepDurable();
 // running (the browser's storage full or blocked): what was written lives in memory only
 // from then on. An empty function stops hearing. The desktop's acknowledged writes are on
 // the disk already, so nothing calls it there.
-void onDurableSaveRefused(std::function<void()> refused);
+void onDurableSaveRefused(const std::function<void()>& refused);
 
 }  // namespace engine

@@ -136,6 +136,6 @@ void openDurableFolder(const std::filesystem::path& folder, const std::function<
 
 void keepDurable() { vx_durable_folder_save(); }
 
-void onDurableSaveRefused(std::function<void()> refused) { saveRefused() = std::move(refused); }
+void onDurableSaveRefused(const std::function<void()>& refused) { saveRefused() = refused; }
 
 }  // namespace engine
