@@ -75,24 +75,26 @@ void RenderSystem::advanceParticles(float dt) {
 
 const std::vector<RenderSystem::Item>& RenderSystem::collect() {
   items_.clear();
-  // Scenes and their objects are walked in creation order, so a stable sort keeps that
-  // order among equal keys.
+  uint32_t seq = 0;
+  // Scenes and their objects are walked in creation order, which breaks ties: a plain sort
+  // on that key, as std::stable_sort asks the heap for a buffer every frame.
   scenes_.forEachScene([&](Scene& scene) {
     scene.forEachObject([&](GameObject& go) {
       if (!go.activeInHierarchy() || go.destroyPending()) return;
       for (auto& c : go.components()) {
         if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
           if (s->visible() && !s->sprite().empty() && s->color().a > 0)
-            items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), s, nullptr});
+            items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), seq++, s, nullptr});
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
           if (p->enabled() && !p->particles().empty())
-            items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer, nullptr, p});
+            items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer, seq++, nullptr, p});
         }
       }
     });
   });
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
   });
   return items_;
 }

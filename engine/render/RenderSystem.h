@@ -46,6 +46,7 @@ class RenderSystem : public FrameSystem {
   // The world's draw list in draw order; exactly one pointer of an item is set.
   struct Item {
     int layer = 0, order = 0;
+    uint32_t seq = 0;  // collection order, which breaks ties
     const SpriteRenderer* sprite = nullptr;
     const ParticleSystem* particles = nullptr;
   };

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameRuntime.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
 #include "tests/alloc/CountingAllocator.h"
 #include "tests/game/PlaySession.h"
 
@@ -35,23 +39,40 @@ TEST(FrameAllocations, NoneOnceALevelRuns) {
     const char* name;
     std::vector<Obj> objects;
     bool shoot;  // a shot before counting, and one while counting
+    bool drawn;  // each frame drawn off-screen, as the window draws them
   };
   const Case cases[] = {
       {"turning clocks and a moving saw, the bullet resting",
        {{.type = 0, .pos = {0, -3}, .shooting = true, .speed = 2},
         {.type = 0, .pos = {0, 2}, .speed = 3},
         {.type = 4, .pos = {-1.5f, 0}, .move = {3, 0, 0}}},
+       false,
        false},
       {"the next shot, in flight and caught",
        {{.type = 0, .pos = {0, -3.5f}, .shooting = true},
         {.type = 0, .pos = {0, -0.5f}},
         {.type = 0, .pos = {0, 2.5f}},
         {.type = 0, .pos = {0, 4.2f}}},
+       true,
+       false},
+      {"the same shot drawn, with the HUD and the effects",
+       {{.type = 0, .pos = {0, -3.5f}, .shooting = true},
+        {.type = 0, .pos = {0, -0.5f}},
+        {.type = 0, .pos = {0, 2.5f}},
+        {.type = 4, .pos = {-1.5f, 1}, .move = {3, 0, 0}},
+        {.type = 0, .pos = {0, 4.2f}}},
+       true,
        true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlaySession s({levelRecord(1, c.objects)});
+    std::unique_ptr<engine::Renderer> renderer;
+    if (c.drawn) {
+      std::string why;
+      renderer = engine::Renderer::createOffscreen(540, 960, app::shippedResourceRoot(), &why);
+      ASSERT_TRUE(renderer) << why;
+    }
+    PlaySession s({levelRecord(1, c.objects)}, 1, renderer.get());
     s.load();
     s.runFor(1.0);
     if (c.shoot) {

@@ -27,7 +27,9 @@ class PlaySession {
   static constexpr float kFrame = 1.0f / 60;
 
   // Quest with these records (level 1), or Endless when `records` is empty.
-  explicit PlaySession(const std::vector<std::string>& records, uint64_t seed = 1) {
+  // With a renderer, each frame is drawn to it as the window's are.
+  explicit PlaySession(const std::vector<std::string>& records, uint64_t seed = 1,
+                       engine::Renderer* renderer = nullptr) {
     game::GameManager::gameMode = records.empty() ? game::GameMode::Endless : game::GameMode::Quest;
     game::GameManager::levelLoaded = 1;
     game::GameManager::rewardType = game::GameRewardType::OnlyCoin;
@@ -35,6 +37,7 @@ class PlaySession {
     app::RuntimeConfig config;
     config.common = sim_.common;
     config.common.seed = seed;
+    config.renderer = renderer;
     runtime_ = std::make_unique<app::GameRuntime>(config);
     runtime_->trace().setListener([this](std::string_view event, const engine::TraceFields& f) {
       Json line = f;
