@@ -33,9 +33,10 @@ std::optional<fs::path> ResourceStore::find(std::string_view resourcePath,
   return std::nullopt;
 }
 
-std::vector<std::string> ResourceStore::folder(std::string_view route) const {
-  std::vector<std::string> out;
+const std::vector<std::string>& ResourceStore::folder(std::string_view route) const {
   while (route.ends_with('/')) route.remove_suffix(1);  // "BulletCharacters/" names the folder too
+  if (auto known = folders_.find(route); known != folders_.end()) return known->second;
+  std::vector<std::string>& out = folders_[std::string(route)];
   if (!insideRoot(route)) return out;
   std::error_code ec;
   fs::path dir = root_ / fs::path(route);

@@ -36,7 +36,8 @@ class ResourceStore {
   // The assets of a folder as resource paths in name order ("BulletCharacters/000", ...):
   // one per name whatever its format, so 000.svg beside 000.png is one item. A missing
   // folder holds none; one that cannot be read whole logs a line and gives what was read.
-  std::vector<std::string> folder(std::string_view route) const;
+  // Listed once: the shipped resources do not change while the game runs, and a shot asks.
+  const std::vector<std::string>& folder(std::string_view route) const;
 
   // A text asset by name (".txt", ".json" or no extension), at most `maxBytes` long.
   // Absent or unreadable: none and a log line.
@@ -64,6 +65,7 @@ class ResourceStore {
   std::filesystem::path root_;
   std::map<std::string, std::filesystem::path, std::less<>> textOverrides_;
   mutable std::map<std::string, std::shared_ptr<void>, std::less<>> parsed_;
+  mutable std::map<std::string, std::vector<std::string>, std::less<>> folders_;
 };
 
 // Reads a whole file of at most `maxBytes`; none (and a log line) when it cannot be read.
