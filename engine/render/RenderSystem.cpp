@@ -14,15 +14,21 @@ namespace engine {
 RenderSystem::RenderSystem(SceneManager& scenes, Time& time, Renderer* renderer)
     : scenes_(scenes), time_(time), renderer_(renderer) {
   items_.reserve(512);
-  // Particle systems are noted as they are added, so the pass never searches the scenes;
-  // those of a scene that goes read as null and drop out.
+  // Sprites and particle systems are noted as they are added, so the passes never search
+  // the scenes; those of a scene that goes read as null and drop out.
   scenes_.forEachScene([this](Scene& scene) {
+    std::vector<SpriteRenderer*> sprites;
+    scene.findObjectsOfType(sprites, true);
+    sprites_.insert(sprites_.end(), sprites.begin(), sprites.end());
     std::vector<ParticleSystem*> found;
     scene.findObjectsOfType(found, true);
     particles_.insert(particles_.end(), found.begin(), found.end());
   });
   scenes_.onComponentAttached([this](Component& c) {
-    if (auto* p = dynamic_cast<ParticleSystem*>(&c)) particles_.emplace_back(p);
+    if (auto* s = dynamic_cast<SpriteRenderer*>(&c))
+      sprites_.emplace_back(s);
+    else if (auto* p = dynamic_cast<ParticleSystem*>(&c))
+      particles_.emplace_back(p);
   });
   // Looked up once a scene is loaded, not every frame.
   scenes_.onSceneLoaded([this](Scene& scene) {
@@ -73,28 +79,41 @@ void RenderSystem::advanceParticles(float dt) {
   particles_.resize(kept);
 }
 
+namespace {
+
+// Drops the entries whose component has gone, keeping the others in order.
+template <class T>
+void dropGone(std::vector<Handle<T>>& list) {
+  std::erase_if(list, [](const Handle<T>& h) { return !h; });
+}
+
+}  // namespace
+
 const std::vector<RenderSystem::Item>& RenderSystem::collect() {
   items_.clear();
+  dropGone(sprites_);
+  dropGone(particles_);
   uint32_t seq = 0;
-  // Scenes and their objects are walked in creation order, which breaks ties: a plain sort
-  // on that key, as std::stable_sort asks the heap for a buffer every frame.
-  scenes_.forEachScene([&](Scene& scene) {
-    scene.forEachObject([&](GameObject& go) {
-      if (!go.activeInHierarchy() || go.destroyPending()) return;
-      for (auto& c : go.components()) {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) {
-          if (s->visible() && !s->sprite().empty() && s->color().a > 0)
-            items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), seq++, s, nullptr});
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
-          if (p->enabled() && !p->particles().empty())
-            items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer, seq++, nullptr, p});
-        }
-      }
-    });
-  });
+  for (const Handle<SpriteRenderer>& h : sprites_) {
+    const SpriteRenderer* s = h.get();
+    const GameObject& go = s->gameObject();
+    if (go.activeInHierarchy() && !go.destroyPending() && s->visible() && !s->sprite().empty() && s->color().a > 0)
+      items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), scenes_.walkRank(go), seq, s, nullptr});
+    ++seq;
+  }
+  for (const Handle<ParticleSystem>& h : particles_) {
+    const ParticleSystem* p = h.get();
+    const GameObject& go = p->gameObject();
+    if (go.activeInHierarchy() && !go.destroyPending() && p->enabled() && !p->particles().empty())
+      items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer, scenes_.walkRank(go), seq,
+                        nullptr, p});
+    ++seq;
+  }
+  // A plain sort: std::stable_sort asks the heap for a buffer every frame.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
-    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    if (a.order != b.order) return a.order < b.order;
+    return a.rank != b.rank ? a.rank < b.rank : a.seq < b.seq;
   });
   return items_;
 }

@@ -46,7 +46,9 @@ class RenderSystem : public FrameSystem {
   // The world's draw list in draw order; exactly one pointer of an item is set.
   struct Item {
     int layer = 0, order = 0;
-    uint32_t seq = 0;  // collection order, which breaks ties
+    // Ties go by the scenes' walk of their objects, then by the order the components came.
+    uint64_t rank = 0;
+    uint32_t seq = 0;
     const SpriteRenderer* sprite = nullptr;
     const ParticleSystem* particles = nullptr;
   };
@@ -71,8 +73,9 @@ class RenderSystem : public FrameSystem {
   long framesSkipped_ = 0;
   void drawFrame();
   std::vector<Item> items_;
-  std::vector<SpriteRenderer*> spriteScratch_;
-  // Every particle system of the loaded scenes, in the order they were added.
+  // Every sprite and particle system of the loaded scenes, in the order they were added:
+  // the draw list is made from them without a search or a cast.
+  std::vector<Handle<SpriteRenderer>> sprites_;
   std::vector<Handle<ParticleSystem>> particles_;
 };
 

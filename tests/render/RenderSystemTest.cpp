@@ -64,6 +64,28 @@ TEST(RenderSystem, SkipsWhatIsNotShown) {
   EXPECT_EQ(drawOrder(*w.system), (std::vector<std::string>{"shown"}));
 }
 
+// The draw list follows the scene as it changes: a sprite added to an older object takes
+// that object's place among equals, and sprites of objects destroyed or in a scene that
+// went are dropped.
+TEST(RenderSystem, TheDrawListFollowsComponentsAddedAndObjectsGone) {
+  RenderWorld w;
+  auto& first = w.scene().createObject("first");
+  w.scene().createObject("second").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
+  auto& third = w.scene().createObject("third");
+  third.addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
+  first.addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
+  EXPECT_EQ(drawOrder(*w.system), (std::vector<std::string>{"first", "second", "third"}));
+
+  w.scene().destroy(third);
+  EXPECT_EQ(drawOrder(*w.system), (std::vector<std::string>{"first", "second"})) << "marked for destroy";
+  w.scene().flushDestroys(1);
+  EXPECT_EQ(drawOrder(*w.system), (std::vector<std::string>{"first", "second"}));
+
+  w.scenes.loadSceneNow("Test");
+  w.scene().createObject("fresh").addComponent<SpriteRenderer>("Sprites/clock", Vec2{1, 1});
+  EXPECT_EQ(drawOrder(*w.system), (std::vector<std::string>{"fresh"})) << "after a new load";
+}
+
 TEST(RenderSystem, HeadlessStillAdvancesParticles) {
   RenderWorld w;  // no renderer
   auto& fx = w.scene().createObject("impact");
