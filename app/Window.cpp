@@ -89,11 +89,12 @@ class WindowSession {
 
  private:
   WindowSession(const CommonOptions& common, std::vector<ScriptedInput> script, const fs::path& dataDir,
-                Clock::time_point started, std::ostream& out, std::ostream& err);
+                bool profileRestored, Clock::time_point started, std::ostream& out, std::ostream& err);
   void start();
 
   CommonOptions common_;
   std::vector<ScriptedInput> script_;
+  bool profileRestored_;
   Clock::time_point started_;
   std::ostream& out_;
   std::ostream& err_;
@@ -102,7 +103,6 @@ class WindowSession {
   std::unique_ptr<TraceWriter> traceWriter_;
   std::unique_ptr<GameRuntime> runtime_;
   bool blocked_ = false;
-  bool profileRestored_ = true;
   size_t nextInput_ = 0;
   bool firstFrame_ = true;
   Clock::time_point last_, opened_, previousStart_;
@@ -113,8 +113,8 @@ class WindowSession {
 std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& common, std::vector<ScriptedInput> script,
                                                    const fs::path& dataDir, bool profileRestored,
                                                    Clock::time_point started, std::ostream& out, std::ostream& err) {
-  std::unique_ptr<WindowSession> session(new WindowSession(common, std::move(script), dataDir, started, out, err));
-  session->profileRestored_ = profileRestored;
+  std::unique_ptr<WindowSession> session(
+      new WindowSession(common, std::move(script), dataDir, profileRestored, started, out, err));
   std::string error;
   session->renderer_ = Renderer::createWindow({}, shippedResourceRoot(), &error);
   if (!session->renderer_) {
@@ -126,9 +126,10 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& common, 
 }
 
 WindowSession::WindowSession(const CommonOptions& common, std::vector<ScriptedInput> script, const fs::path& dataDir,
-                             Clock::time_point started, std::ostream& out, std::ostream& err)
+                             bool profileRestored, Clock::time_point started, std::ostream& out, std::ostream& err)
     : common_(common),
       script_(std::move(script)),
+      profileRestored_(profileRestored),
       started_(started),
       out_(out),
       err_(err),

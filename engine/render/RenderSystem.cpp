@@ -79,35 +79,26 @@ void RenderSystem::advanceParticles(float dt) {
   particles_.resize(kept);
 }
 
-namespace {
-
-// Drops the entries whose component has gone, keeping the others in order.
-template <class T>
-void dropGone(std::vector<Handle<T>>& list) {
-  std::erase_if(list, [](const Handle<T>& h) { return !h; });
-}
-
-}  // namespace
-
 const std::vector<RenderSystem::Item>& RenderSystem::collect() {
   items_.clear();
-  dropGone(sprites_);
-  dropGone(particles_);
+  // Sprites that went drop out here; particle systems in advanceParticles.
+  std::erase_if(sprites_, [](const Handle<SpriteRenderer>& h) { return !h; });
   uint32_t seq = 0;
   for (const Handle<SpriteRenderer>& h : sprites_) {
     const SpriteRenderer* s = h.get();
     const GameObject& go = s->gameObject();
+    const uint32_t at = seq++;
     if (go.activeInHierarchy() && !go.destroyPending() && s->visible() && !s->sprite().empty() && s->color().a > 0)
-      items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), scenes_.walkRank(go), seq, s, nullptr});
-    ++seq;
+      items_.push_back({static_cast<int>(s->sortingLayer()), s->orderInLayer(), scenes_.walkRank(go), at, s, nullptr});
   }
   for (const Handle<ParticleSystem>& h : particles_) {
     const ParticleSystem* p = h.get();
+    const uint32_t at = seq++;
+    if (!p) continue;
     const GameObject& go = p->gameObject();
     if (go.activeInHierarchy() && !go.destroyPending() && p->enabled() && !p->particles().empty())
-      items_.push_back({static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer, scenes_.walkRank(go), seq,
-                        nullptr, p});
-    ++seq;
+      items_.push_back(
+          {static_cast<int>(p->settings.sortingLayer), p->settings.orderInLayer, scenes_.walkRank(go), at, nullptr, p});
   }
   // A plain sort: std::stable_sort asks the heap for a buffer every frame.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
